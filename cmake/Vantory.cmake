@@ -1,0 +1,32 @@
+# Shared helpers for the folder targets.
+
+function(vantory_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  if(VANTORY_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# One static library per folder: every .cpp/.h/.ui directly in the folder.
+function(vantory_folder_library target)
+  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_LINK})
+  vantory_warnings(${target})
+endfunction()
+
+# One test executable per folder under tests/, every *.cpp in it, with the shared main.
+function(vantory_test_folder target)
+  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE vt_testmain ${ARG_LINK} GTest::gtest GTest::gmock)
+  vantory_warnings(${target})
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VANTORY_BUNDLE=${VANTORY_BUNDLE_DIR};VANTORY_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
+    DISCOVERY_EXTRA_ARGS "")
+endfunction()

@@ -1,0 +1,23 @@
+#pragma once
+// Helpers shared by the test folders: printers for Qt types, output folder, event pumping.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <ostream>
+
+void PrintTo(const QString &s, std::ostream *os);
+void PrintTo(const QStringList &s, std::ostream *os);
+void PrintTo(const QByteArray &s, std::ostream *os);
+void PrintTo(const QDateTime &d, std::ostream *os);
+
+namespace TestSupport {
+// Folder for files the tests write for a person to look at (PNG renderings).
+QString outputDirectory();
+// Runs the event loop until `done` answers true or the time runs out; answers `done()`.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
+// Lets queued main-queue work run.
+void processEvents(int rounds = 3);
+} // namespace TestSupport
