@@ -81,7 +81,10 @@ void Array::move(int from, int to)
     insert(to, v);
 }
 
-void Array::clear() { setItems({}); }
+void Array::clear()
+{
+    setItems({});
+}
 
 void Array::setItems(const QList<Value> &items)
 {
@@ -118,7 +121,8 @@ void Array::notify(const Change &change)
     for (const Entry &e : m_observers)
         snapshot.emplace_back(e.token, e.callback);
     for (const auto &[token, callback] : snapshot) {
-        if (std::any_of(m_observers.begin(), m_observers.end(), [&](const Entry &e) { return e.token == token; }))
+        if (std::any_of(m_observers.begin(), m_observers.end(),
+                        [&](const Entry &e) { return e.token == token; }))
             (*callback)(change);
     }
 }

@@ -34,8 +34,8 @@ public:
     Value first() const { return at(0); }
     Value last() const { return at(count() - 1); }
     const QList<Value> &items() const { return m_items; }
-    int indexOf(const Value &v) const;      // by equality
-    int indexOfSame(const Value &v) const;  // by identity for shared kinds
+    int indexOf(const Value &v) const;     // by equality
+    int indexOfSame(const Value &v) const; // by identity for shared kinds
     bool contains(const Value &v) const { return indexOf(v) >= 0; }
     QList<Value>::const_iterator begin() const { return m_items.cbegin(); }
     QList<Value>::const_iterator end() const { return m_items.cend(); }

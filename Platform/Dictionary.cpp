@@ -8,7 +8,10 @@ DictionaryPtr Dictionary::create(std::initializer_list<std::pair<QString, Value>
     return d;
 }
 
-Value Dictionary::value(const QString &key) const { return m_items.value(key); }
+Value Dictionary::value(const QString &key) const
+{
+    return m_items.value(key);
+}
 
 void Dictionary::setValue(const Value &value, const QString &key)
 {
@@ -19,7 +22,10 @@ void Dictionary::setValue(const Value &value, const QString &key)
     didChangeValueForKey(key);
 }
 
-void Dictionary::removeValue(const QString &key) { setValue(Value(), key); }
+void Dictionary::removeValue(const QString &key)
+{
+    setValue(Value(), key);
+}
 
 DictionaryPtr Dictionary::deepCopy() const
 {

@@ -5,7 +5,10 @@
 
 namespace Fonts {
 
-bool isFamilyAvailable(const QString &family) { return QFontDatabase::families().contains(family); }
+bool isFamilyAvailable(const QString &family)
+{
+    return QFontDatabase::families().contains(family);
+}
 
 bool registerFontFile(const QString &path, QString *error)
 {

@@ -26,7 +26,10 @@ KeyPathObserver::KeyPathObserver(Observable *root, const QString &keyPath, Callb
     attachFrom(0);
 }
 
-KeyPathObserver::~KeyPathObserver() { detach(); }
+KeyPathObserver::~KeyPathObserver()
+{
+    detach();
+}
 
 void KeyPathObserver::detach()
 {

@@ -70,10 +70,14 @@ void Observable::removeObserverToken(quint64 token)
 
 bool Observable::isObservedBy(const void *owner) const
 {
-    return std::any_of(m_observers.begin(), m_observers.end(), [&](const Entry &e) { return e.owner == owner; });
+    return std::any_of(m_observers.begin(), m_observers.end(),
+                       [&](const Entry &e) { return e.owner == owner; });
 }
 
-int Observable::observerCount() const { return int(m_observers.size()); }
+int Observable::observerCount() const
+{
+    return int(m_observers.size());
+}
 
 void Observable::didChangeValueForKey(const QString &key)
 {
@@ -84,8 +88,8 @@ void Observable::didChangeValueForKey(const QString &key)
         if (e.key == key)
             snapshot.emplace_back(e.token, e.callback);
     for (const auto &[token, callback] : snapshot) {
-        const bool stillThere =
-            std::any_of(m_observers.begin(), m_observers.end(), [&](const Entry &e) { return e.token == token; });
+        const bool stillThere = std::any_of(m_observers.begin(), m_observers.end(),
+                                            [&](const Entry &e) { return e.token == token; });
         if (stillThere)
             (*callback)(key);
     }

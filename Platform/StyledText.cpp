@@ -25,9 +25,15 @@ QString StyledText::plainText() const
     return doc.toPlainText();
 }
 
-bool StyledText::isEmpty() const { return plainText().isEmpty(); }
+bool StyledText::isEmpty() const
+{
+    return plainText().isEmpty();
+}
 
-void StyledText::toDocument(QTextDocument &doc) const { doc.setHtml(m_html); }
+void StyledText::toDocument(QTextDocument &doc) const
+{
+    doc.setHtml(m_html);
+}
 
 StyledText StyledText::fromDocument(const QTextDocument &doc)
 {

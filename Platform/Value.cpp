@@ -14,7 +14,8 @@ namespace {
 // Leading number of a text, as the platform's integerValue/doubleValue read it.
 double leadingNumber(const QString &s, bool integer)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*([+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?)"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*([+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?)"));
     const auto m = re.match(s);
     if (!m.hasMatch())
         return 0;
@@ -28,9 +29,15 @@ double leadingNumber(const QString &s, bool integer)
 
 } // namespace
 
-Value::Value(ArrayPtr a) : m_v(a ? decltype(m_v)(std::move(a)) : decltype(m_v)()) {}
-Value::Value(DictionaryPtr d) : m_v(d ? decltype(m_v)(std::move(d)) : decltype(m_v)()) {}
-Value::Value(ObjectPtr o) : m_v(o ? decltype(m_v)(std::move(o)) : decltype(m_v)()) {}
+Value::Value(ArrayPtr a)
+    : m_v(a ? decltype(m_v)(std::move(a)) : decltype(m_v)())
+{}
+Value::Value(DictionaryPtr d)
+    : m_v(d ? decltype(m_v)(std::move(d)) : decltype(m_v)())
+{}
+Value::Value(ObjectPtr o)
+    : m_v(o ? decltype(m_v)(std::move(o)) : decltype(m_v)())
+{}
 
 bool Value::toBool() const
 {
@@ -71,7 +78,10 @@ qint64 Value::toInt() const
     }
 }
 
-quint64 Value::toUInt() const { return quint64(toInt()); }
+quint64 Value::toUInt() const
+{
+    return quint64(toInt());
+}
 
 double Value::toDouble() const
 {
@@ -108,18 +118,30 @@ QString Value::toString() const
     }
 }
 
-QDateTime Value::toDate() const { return type() == Type::Date ? std::get<QDateTime>(m_v) : QDateTime(); }
-QByteArray Value::toData() const { return type() == Type::Data ? std::get<QByteArray>(m_v) : QByteArray(); }
+QDateTime Value::toDate() const
+{
+    return type() == Type::Date ? std::get<QDateTime>(m_v) : QDateTime();
+}
+QByteArray Value::toData() const
+{
+    return type() == Type::Data ? std::get<QByteArray>(m_v) : QByteArray();
+}
 StyledText Value::toStyledText() const
 {
     return type() == Type::StyledText ? std::get<StyledText>(m_v) : StyledText();
 }
-ArrayPtr Value::toArray() const { return type() == Type::Array ? std::get<ArrayPtr>(m_v) : nullptr; }
+ArrayPtr Value::toArray() const
+{
+    return type() == Type::Array ? std::get<ArrayPtr>(m_v) : nullptr;
+}
 DictionaryPtr Value::toDictionary() const
 {
     return type() == Type::Dictionary ? std::get<DictionaryPtr>(m_v) : nullptr;
 }
-ObjectPtr Value::toObject() const { return type() == Type::Object ? std::get<ObjectPtr>(m_v) : nullptr; }
+ObjectPtr Value::toObject() const
+{
+    return type() == Type::Object ? std::get<ObjectPtr>(m_v) : nullptr;
+}
 
 QStringList Value::toStringList() const
 {
@@ -219,4 +241,7 @@ QString Value::debugString() const
     }
 }
 
-void PrintTo(const Value &v, std::ostream *os) { *os << v.debugString().toStdString(); }
+void PrintTo(const Value &v, std::ostream *os)
+{
+    *os << v.debugString().toStdString();
+}

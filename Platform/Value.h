@@ -22,35 +22,75 @@ using ObjectPtr = std::shared_ptr<Object>;
 
 class Value final {
 public:
-    enum class Type { Null, Bool, Integer, Double, String, Date, Data, Array, Dictionary, StyledText, Object };
+    enum class Type {
+        Null,
+        Bool,
+        Integer,
+        Double,
+        String,
+        Date,
+        Data,
+        Array,
+        Dictionary,
+        StyledText,
+        Object
+    };
 
     Value() = default;
     Value(std::nullptr_t) {}
-    Value(bool b) : m_v(b) {}
-    Value(int i) : m_v(qint64(i)) {}
-    Value(unsigned int i) : m_v(qint64(i)) {}
-    Value(long i) : m_v(qint64(i)) {}
-    Value(long long i) : m_v(qint64(i)) {}
-    Value(unsigned long i) : m_v(qint64(i)) {}
-    Value(unsigned long long i) : m_v(qint64(i)) {}
-    Value(double d) : m_v(d) {}
-    Value(const QString &s) : m_v(s) {}
-    Value(const char *s) : m_v(QString::fromUtf8(s)) {}
-    Value(const QDateTime &d) : m_v(d) {}
-    Value(const QByteArray &d) : m_v(d) {}
-    Value(const StyledText &t) : m_v(t) {}
+    Value(bool b)
+        : m_v(b)
+    {}
+    Value(int i)
+        : m_v(qint64(i))
+    {}
+    Value(unsigned int i)
+        : m_v(qint64(i))
+    {}
+    Value(long i)
+        : m_v(qint64(i))
+    {}
+    Value(long long i)
+        : m_v(qint64(i))
+    {}
+    Value(unsigned long i)
+        : m_v(qint64(i))
+    {}
+    Value(unsigned long long i)
+        : m_v(qint64(i))
+    {}
+    Value(double d)
+        : m_v(d)
+    {}
+    Value(const QString &s)
+        : m_v(s)
+    {}
+    Value(const char *s)
+        : m_v(QString::fromUtf8(s))
+    {}
+    Value(const QDateTime &d)
+        : m_v(d)
+    {}
+    Value(const QByteArray &d)
+        : m_v(d)
+    {}
+    Value(const StyledText &t)
+        : m_v(t)
+    {}
     Value(ArrayPtr a);
     Value(DictionaryPtr d);
     Value(ObjectPtr o);
     template <typename T>
-        requires std::is_base_of_v<Object, T>
-    Value(std::shared_ptr<T> o) : Value(std::static_pointer_cast<Object>(std::move(o)))
-    {
-    }
+    requires std::is_base_of_v<Object, T> Value(std::shared_ptr<T> o)
+        : Value(std::static_pointer_cast<Object>(std::move(o)))
+    {}
 
     Type type() const { return Type(m_v.index()); }
     bool isNull() const { return type() == Type::Null; }
-    bool isNumber() const { return type() == Type::Bool || type() == Type::Integer || type() == Type::Double; }
+    bool isNumber() const
+    {
+        return type() == Type::Bool || type() == Type::Integer || type() == Type::Double;
+    }
     bool isString() const { return type() == Type::String; }
     bool isDate() const { return type() == Type::Date; }
     bool isArray() const { return type() == Type::Array; }
@@ -71,7 +111,10 @@ public:
     ArrayPtr toArray() const;
     DictionaryPtr toDictionary() const;
     ObjectPtr toObject() const;
-    template <typename T> std::shared_ptr<T> toObject() const { return std::dynamic_pointer_cast<T>(toObject()); }
+    template <typename T> std::shared_ptr<T> toObject() const
+    {
+        return std::dynamic_pointer_cast<T>(toObject());
+    }
     QStringList toStringList() const;
 
     // Deep value equality: numbers compare numerically (YES equals 1), containers by content.
@@ -87,8 +130,8 @@ public:
     QString debugString() const;
 
 private:
-    std::variant<std::monostate, bool, qint64, double, QString, QDateTime, QByteArray, ArrayPtr, DictionaryPtr,
-                 StyledText, ObjectPtr>
+    std::variant<std::monostate, bool, qint64, double, QString, QDateTime, QByteArray, ArrayPtr,
+                 DictionaryPtr, StyledText, ObjectPtr>
         m_v;
 };
 

@@ -15,8 +15,7 @@ public:
     explicit InternalInconsistencyException(const QString &reason)
         : std::runtime_error(reason.toStdString())
         , m_reason(reason)
-    {
-    }
+    {}
     QString reason() const { return m_reason; }
 
 private:

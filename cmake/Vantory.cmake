@@ -2,6 +2,10 @@
 
 function(vantory_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  # GCC 12 reports false maybe-uninitialized warnings inside std::variant at -O2.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
   if(VANTORY_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

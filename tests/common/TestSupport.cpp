@@ -5,10 +5,22 @@
 #include <QDir>
 #include <QThread>
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-void PrintTo(const QStringList &s, std::ostream *os) { *os << '[' << s.join(", ").toStdString() << ']'; }
-void PrintTo(const QByteArray &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-void PrintTo(const QDateTime &d, std::ostream *os) { *os << d.toString(Qt::ISODateWithMs).toStdString(); }
+void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+void PrintTo(const QStringList &s, std::ostream *os)
+{
+    *os << '[' << s.join(", ").toStdString() << ']';
+}
+void PrintTo(const QByteArray &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+void PrintTo(const QDateTime &d, std::ostream *os)
+{
+    *os << d.toString(Qt::ISODateWithMs).toStdString();
+}
 
 namespace TestSupport {
 

@@ -124,9 +124,12 @@ TEST(Value, LooseConversions)
         QString s;
     };
     const Case cases[] = {
-        {Value("12abc"), 12, 12, true, "12abc"}, {Value(" 3.5"), 3, 3.5, true, " 3.5"},
-        {Value("yes"), 0, 0, true, "yes"},       {Value(12.5), 12, 12.5, true, "12.5"},
-        {Value(0.1), 0, 0.1, true, "0.1"},       {Value(false), 0, 0, false, "0"},
+        {Value("12abc"), 12, 12, true, "12abc"},
+        {Value(" 3.5"), 3, 3.5, true, " 3.5"},
+        {Value("yes"), 0, 0, true, "yes"},
+        {Value(12.5), 12, 12.5, true, "12.5"},
+        {Value(0.1), 0, 0.1, true, "0.1"},
+        {Value(false), 0, 0, false, "0"},
         {Value(), 0, 0, false, ""},
     };
     for (const Case &c : cases) {
