@@ -1,0 +1,320 @@
+#include "ZNTVantoryCSVParser.h"
+
+#include "Platform/Log.h"
+#include "Platform/ValueTransformer.h"
+
+#include <algorithm>
+
+namespace {
+
+const char16_t kDoubleQuote = u'"';
+
+bool isValidSeparator(const QString &separator)
+{
+    if (separator.isEmpty())
+        return false;
+    return std::none_of(separator.cbegin(), separator.cend(), [](QChar c) {
+        return c == QChar(kDoubleQuote) || ZNTVantoryCSVParser::isNewline(c.unicode());
+    });
+}
+
+} // namespace
+
+ZNTVantoryCSVParser::ZNTVantoryCSVParser(const QString &csvString, const QString &separator, bool hasHeader,
+                                         const QStringList &fieldNames)
+    : m_csvString(csvString)
+    , m_separator(separator)
+{
+    if (!isValidSeparator(m_separator)) {
+        const QString reason =
+            QStringLiteral("CSV separator string must not be empty and must not contain the "
+                           "double quote character or newline characters.");
+        Log::write(QStringLiteral("*** Assertion failure in ZNTVantoryCSVParser::initWithString, "
+                                  "Source/Import/ZNTVantoryCSVParser: %1")
+                       .arg(reason));
+        throw InternalInconsistencyException(reason);
+    }
+
+    for (char16_t c = 0x0A; c <= 0x0D; ++c)
+        m_endTextAscii[c] = true;
+    m_endTextAscii[kDoubleQuote] = true;
+    m_separatorFirst = m_separator.at(0).unicode();
+    m_separatorIsSingleChar = m_separator.size() == 1;
+    // A longer separator is matched by its failure function instead of the table, so its
+    // first character alone does not end the text.
+    if (m_separatorIsSingleChar) {
+        if (m_separatorFirst < 128)
+            m_endTextAscii[m_separatorFirst] = true;
+    } else {
+        const qsizetype k = m_separator.size();
+        m_separatorFailure.assign(size_t(k), 0);
+        int matched = 0;
+        for (qsizetype i = 1; i < k; ++i) {
+            while (matched > 0 && m_separator.at(i) != m_separator.at(matched))
+                matched = m_separatorFailure[size_t(matched - 1)];
+            if (m_separator.at(i) == m_separator.at(matched))
+                ++matched;
+            m_separatorFailure[size_t(i)] = matched;
+        }
+    }
+
+    m_hasHeader = hasHeader;
+    m_fieldNames = fieldNames;
+}
+
+std::optional<QList<ZNTVantoryCSVRow>> ZNTVantoryCSVParser::arrayOfParsedRows()
+{
+    m_chars = reinterpret_cast<const char16_t *>(m_csvString.constData());
+    m_length = m_csvString.size();
+    m_position = 0;
+    auto rows = parseFile();
+    m_chars = nullptr;
+    m_length = 0;
+    m_position = 0;
+    m_scratch.clear();
+    m_storage.reset();
+    return rows;
+}
+
+std::optional<QList<ZNTVantoryCSVRow>> ZNTVantoryCSVParser::parseFile()
+{
+    if (m_hasHeader) {
+        auto header = parseHeader();
+        if (!header)
+            return std::nullopt;
+        m_fieldNames = *header;
+        if (!parseLineSeparator())
+            return std::nullopt;
+    }
+
+    m_storage = std::make_shared<ZNTVantoryCSVRowStorage>();
+    m_storage->text = m_csvString;
+    for (const QString &name : std::as_const(m_fieldNames))
+        m_storage->appendName(name);
+
+    auto row = parseRecord();
+    if (!row)
+        return std::nullopt;
+    QList<ZNTVantoryCSVRow> rows;
+    for (;;) {
+        rows.append(std::move(*row));
+        if (!parseLineSeparator())
+            break;
+        row = parseRecord();
+        if (!row)
+            break;
+    }
+    return rows;
+}
+
+std::optional<QStringList> ZNTVantoryCSVParser::parseHeader()
+{
+    auto name = parseName();
+    if (!name)
+        return std::nullopt;
+    QStringList names;
+    for (;;) {
+        names.append(textOf(*name));
+        if (!parseSeparator())
+            break;
+        name = parseName();
+        if (!name)
+            break;
+    }
+    return names;
+}
+
+std::optional<ZNTVantoryCSVRow> ZNTVantoryCSVParser::parseRecord()
+{
+    if (parseLineSeparator())
+        return std::nullopt;
+    if (atEnd())
+        return std::nullopt;
+    auto field = parseField();
+    if (!field)
+        return std::nullopt;
+
+    QList<ZNTVantoryCSVRowStorage::Span> fields;
+    fields.reserve(m_fieldNames.size());
+    qsizetype column = 1;
+    for (;;) {
+        if (m_fieldNames.size() < column)
+            appendFieldName(QStringLiteral("FIELD_%1").arg(column));
+        fields.append(storeField(*field));
+        if (!parseSeparator())
+            break;
+        field = parseField();
+        if (!field)
+            break;
+        ++column;
+    }
+    return ZNTVantoryCSVRow(m_storage, std::move(fields));
+}
+
+std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseName()
+{
+    return parseField();
+}
+
+std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseField()
+{
+    if (auto escaped = parseEscaped())
+        return escaped;
+    if (auto text = parseNonEscaped())
+        return text;
+    // An empty field stands before a separator, a line break or the end. A newline character
+    // at the position is what makes a line separator match, so its run is not read here.
+    const qsizetype start = m_position;
+    if (atEnd() || isNewline(m_chars[m_position]) || parseSeparator()) {
+        m_position = start;
+        return Text{start, start};
+    }
+    return std::nullopt;
+}
+
+std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseEscaped()
+{
+    if (!parseDoubleQuote())
+        return std::nullopt;
+    Text value{m_position, m_position};
+    for (;;) {
+        if (auto text = parseTextData())
+            appendTo(value, *text);
+        else if (auto separator = parseSeparator())
+            appendTo(value, *separator);
+        else if (auto lines = parseLineSeparator())
+            appendTo(value, *lines);
+        else if (auto quote = parseTwoDoubleQuotes())
+            appendTo(value, *quote);
+        else
+            break;
+    }
+    // Unclosed: what was read stays read, so the scan ends at the end of the text.
+    if (!parseDoubleQuote())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseNonEscaped()
+{
+    return parseTextData();
+}
+
+std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseTwoDoubleQuotes()
+{
+    if (m_position + 1 < m_length && m_chars[m_position] == kDoubleQuote &&
+        m_chars[m_position + 1] == kDoubleQuote) {
+        const qsizetype start = m_position;
+        m_position += 2;
+        // The pair stands for its first quote.
+        return Text{start, start + 1};
+    }
+    return std::nullopt;
+}
+
+std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseDoubleQuote()
+{
+    if (!atEnd() && m_chars[m_position] == kDoubleQuote) {
+        ++m_position;
+        return Text{m_position - 1, m_position};
+    }
+    return std::nullopt;
+}
+
+std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseSeparator()
+{
+    const qsizetype k = m_separator.size();
+    if (m_length - m_position < k)
+        return std::nullopt;
+    if (m_separatorIsSingleChar) {
+        if (m_chars[m_position] != m_separatorFirst)
+            return std::nullopt;
+    } else if (!std::equal(m_chars + m_position, m_chars + m_position + k,
+                           reinterpret_cast<const char16_t *>(m_separator.constData()))) {
+        return std::nullopt;
+    }
+    m_position += k;
+    return Text{m_position - k, m_position};
+}
+
+std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseLineSeparator()
+{
+    const qsizetype start = m_position;
+    while (m_position < m_length && isNewline(m_chars[m_position]))
+        ++m_position;
+    if (m_position == start)
+        return std::nullopt;
+    return Text{start, m_position};
+}
+
+std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseTextData()
+{
+    const qsizetype start = m_position;
+    qsizetype p = m_position;
+    if (m_separatorIsSingleChar) {
+        while (p < m_length && !isEndTextCharacter(m_chars[p]))
+            ++p;
+    } else {
+        // Stops before a newline character, a double quote or the first full separator; a
+        // partial separator is text. Each character is read once.
+        const auto *separator = reinterpret_cast<const char16_t *>(m_separator.constData());
+        const int k = int(m_separator.size());
+        int matched = 0;
+        while (p < m_length) {
+            const char16_t c = m_chars[p];
+            if (c == kDoubleQuote || isNewline(c))
+                break;
+            while (matched > 0 && separator[matched] != c)
+                matched = m_separatorFailure[size_t(matched - 1)];
+            if (separator[matched] == c)
+                ++matched;
+            ++p;
+            if (matched == k) {
+                p -= k;
+                break;
+            }
+        }
+    }
+    m_position = p;
+    if (p == start)
+        return std::nullopt;
+    return Text{start, p};
+}
+
+void ZNTVantoryCSVParser::appendTo(Text &value, const Text &piece)
+{
+    if (!value.inScratch && value.end == piece.start) {
+        value.end = piece.end;
+        return;
+    }
+    // The value no longer is one range of the input (a doubled quote was dropped).
+    if (!value.inScratch) {
+        m_scratch = QString(reinterpret_cast<const QChar *>(m_chars + value.start), value.end - value.start);
+        value.inScratch = true;
+    }
+    m_scratch.append(reinterpret_cast<const QChar *>(m_chars + piece.start), piece.end - piece.start);
+}
+
+QString ZNTVantoryCSVParser::textOf(const Text &text) const
+{
+    if (text.inScratch)
+        return m_scratch;
+    if (text.isEmpty())
+        return QStringLiteral("");
+    return m_csvString.mid(text.start, text.end - text.start);
+}
+
+ZNTVantoryCSVRowStorage::Span ZNTVantoryCSVParser::storeField(const Text &field)
+{
+    if (!field.inScratch)
+        return {field.start, field.end - field.start};
+    const qsizetype offset = m_storage->unescaped.size();
+    m_storage->unescaped.append(m_scratch);
+    return {-offset - 1, m_scratch.size()};
+}
+
+void ZNTVantoryCSVParser::appendFieldName(const QString &name)
+{
+    m_fieldNames.append(name);
+    m_storage->appendName(name);
+}

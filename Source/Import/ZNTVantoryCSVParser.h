@@ -1,0 +1,89 @@
+#pragma once
+// Reads delimited text into rows of named fields: a recursive-descent reader with one
+// operation per grammar rule (RFC 4180 with any separator and newline runs). It reports no
+// errors; where the text leaves the grammar it stops and answers the rows read so far.
+
+#include "ZNTVantoryCSVRow.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class ZNTVantoryCSVParser final {
+public:
+    // Throws InternalInconsistencyException when the separator is empty or holds a double
+    // quote or a newline character. With `hasHeader` the header's names replace `fieldNames`.
+    ZNTVantoryCSVParser(const QString &csvString, const QString &separator, bool hasHeader,
+                        const QStringList &fieldNames);
+
+    // The rows, or nothing when the text holds no row. Each call starts from the beginning.
+    std::optional<QList<ZNTVantoryCSVRow>> arrayOfParsedRows();
+
+    // The column names: the header's (or the given) names, then those made for extra columns.
+    const QStringList &fieldNames() const { return m_fieldNames; }
+    const QString &csvString() const { return m_csvString; }
+    const QString &separator() const { return m_separator; }
+    bool hasHeader() const { return m_hasHeader; }
+
+    static bool isNewline(char16_t c)
+    {
+        return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+    }
+
+private:
+    // A matched piece of text: a range of the input, or the scratch text when a doubled
+    // quote made the value differ from the input.
+    struct Text {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        bool inScratch = false;
+        bool isEmpty() const { return end == start; }
+    };
+
+    std::optional<QList<ZNTVantoryCSVRow>> parseFile();
+    std::optional<QStringList> parseHeader();
+    std::optional<ZNTVantoryCSVRow> parseRecord();
+    std::optional<Text> parseName();
+    std::optional<Text> parseField();
+    std::optional<Text> parseEscaped();
+    std::optional<Text> parseNonEscaped();
+    std::optional<Text> parseTwoDoubleQuotes();
+    std::optional<Text> parseDoubleQuote();
+    std::optional<Text> parseSeparator();
+    std::optional<Text> parseLineSeparator();
+    std::optional<Text> parseTextData();
+
+    bool atEnd() const { return m_position >= m_length; }
+    bool isEndTextCharacter(char16_t c) const
+    {
+        return c < 128 ? m_endTextAscii[c] : (isNewline(c) || c == m_separatorFirst);
+    }
+    void appendTo(Text &value, const Text &piece);
+    QString textOf(const Text &text) const;
+    ZNTVantoryCSVRowStorage::Span storeField(const Text &field);
+    void appendFieldName(const QString &name);
+
+    QString m_csvString;
+    QString m_separator;
+    bool m_hasHeader = false;
+    QStringList m_fieldNames;
+    // The end-text character set: newline characters, the double quote and the first
+    // character of the separator; the ASCII part as a table.
+    std::array<bool, 128> m_endTextAscii{};
+    char16_t m_separatorFirst = 0;
+    bool m_separatorIsSingleChar = false;
+    // Failure function of the separator, so that a longer separator is found in one pass.
+    std::vector<int> m_separatorFailure;
+
+    // The scan position; exists only while arrayOfParsedRows runs.
+    const char16_t *m_chars = nullptr;
+    qsizetype m_length = 0;
+    qsizetype m_position = 0;
+    QString m_scratch;
+    std::shared_ptr<ZNTVantoryCSVRowStorage> m_storage;
+};

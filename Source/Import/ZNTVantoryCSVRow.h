@@ -1,0 +1,68 @@
+#pragma once
+// One data row of a delimited text: the field texts of one line, keyed by column name.
+// Rows of one parse share the text and the column names, so a row costs a few bytes per
+// field; a row is read-only and stays valid after its reader is gone.
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// What the rows of one parse share. The reader appends to it while it parses; rows only
+// read the parts that existed when they were made.
+struct ZNTVantoryCSVRowStorage {
+    // Where a field's text is: a range of `text`, or (offset < 0) of `unescaped` at -offset - 1.
+    struct Span {
+        qsizetype offset = 0;
+        qsizetype length = 0;
+    };
+
+    QString text;      // the parsed text, shared with the reader
+    QString unescaped; // quoted fields whose doubled quotes had to be undone
+    QStringList names; // column names in column order
+    // The first column of each name, and for each column the next one with the same name.
+    QHash<QString, int> firstColumn;
+    QList<int> nextColumnWithName;
+
+    void appendName(const QString &name);
+    QStringView fieldText(const Span &span) const
+    {
+        return span.offset >= 0 ? QStringView(text).mid(span.offset, span.length)
+                                : QStringView(unescaped).mid(-span.offset - 1, span.length);
+    }
+};
+
+class ZNTVantoryCSVRow final {
+public:
+    ZNTVantoryCSVRow() = default;
+    ZNTVantoryCSVRow(std::shared_ptr<const ZNTVantoryCSVRowStorage> storage,
+                     QList<ZNTVantoryCSVRowStorage::Span> fields)
+        : m_storage(std::move(storage))
+        , m_fields(std::move(fields))
+    {}
+
+    // A later column with the same name as an earlier one wins.
+    bool contains(const QString &name) const { return columnOf(name) >= 0; }
+    // The field text, or a null text when the row has no field of that name.
+    QString value(const QString &name) const;
+    QStringView view(const QString &name) const;
+    // The distinct names of the row's fields, in column order.
+    QStringList keys() const;
+    int count() const { return int(keys().size()); }
+    bool isEmpty() const { return m_fields.isEmpty(); }
+
+    // Fields by position, for previews and tests.
+    int fieldCount() const { return int(m_fields.size()); }
+    QString field(int column) const;
+
+    QMap<QString, QString> toMap() const;
+
+private:
+    int columnOf(const QString &name) const;
+
+    std::shared_ptr<const ZNTVantoryCSVRowStorage> m_storage;
+    QList<ZNTVantoryCSVRowStorage::Span> m_fields;
+};
