@@ -1,0 +1,396 @@
+#include "ZNTVantoryExportFolder.h"
+
+#include "JSONWriter.h"
+#include "NSDictionaryAdditions.h"
+#include "NSStringAdditions.h"
+#include "ZNTVantory.h"
+#include "ZNTVantoryProduct.h"
+
+#include "Platform/Alert.h"
+#include "Platform/Array.h"
+#include "Platform/Bundle.h"
+#include "Platform/Dictionary.h"
+#include "Platform/Log.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+
+std::optional<QStringList> &sharedFolderList()
+{
+    static std::optional<QStringList> list;
+    return list;
+}
+
+std::function<bool(const QString &)> &writeFailure()
+{
+    static std::function<bool(const QString &)> hook;
+    return hook;
+}
+
+DictionaryPtr branch(const ZNTVantory &plugin, const QString &key)
+{
+    const DictionaryPtr panels = plugin.panels();
+    return panels ? panels->dictionary(key) : nullptr;
+}
+
+void writeDataFile(const QString &path, const QByteArray &data, const QString &logFormat)
+{
+    QString error;
+    if (!ZNTVantoryExportFolder::writeFileAtomically(path, data, &error)) {
+        Log::write(logFormat.arg(error));
+    }
+}
+
+void writeConfig(ZNTVantory &plugin, const QString &dataFolder)
+{
+    const std::optional<QString> configTemplate = plugin.loadTemplateWithName(QStringLiteral("config"));
+    if (!configTemplate) {
+        return;
+    }
+    const DictionaryPtr php = branch(plugin, QStringLiteral("PHP"));
+    const DictionaryPtr config = php ? php->dictionary(QStringLiteral("config")) : nullptr;
+    const DictionaryPtr rw = branch(plugin, QStringLiteral("RW"));
+
+    std::optional<QString> blacklist;
+    if (rw && rw->contains(QStringLiteral("blacklist"))) {
+        QString error;
+        const auto json = JSONWriter::write(JSONcopy(*rw)->value(QStringLiteral("blacklist")), &error);
+        if (json) {
+            blacklist = phpSafe(QString::fromUtf8(*json));
+        } else {
+            Log::write(QStringLiteral("Vantory: Error creating JSON for blacklist: %1").arg(error));
+        }
+    }
+
+    const DictionaryPtr json = branch(plugin, QStringLiteral("JSON"));
+    const DictionaryPtr cart = json ? json->dictionary(QStringLiteral("cart")) : nullptr;
+    QString error;
+    QString coupons;
+    if (const auto map = ZNTVantoryExportFolder::couponCodeMap(cart.get(), &error)) {
+        coupons = phpSafe(QString::fromUtf8(*map));
+    } else {
+        Log::write(QStringLiteral("Vantory: Error creating JSON for coupon dictionary: %1").arg(error));
+    }
+
+    const QString text =
+        ZNTVantoryExportFolder::filledConfig(*configTemplate, config.get(), blacklist, coupons);
+    writeDataFile(dataFolder + QStringLiteral("/config.php"), text.toUtf8(),
+                  QStringLiteral("Vantory - Error writing config.php file to temp dir: %1"));
+}
+
+void writeProducts(ZNTVantory &plugin, const DictionaryPtr &params, const QString &dataFolder)
+{
+    bool resourceError = false;
+    ArrayPtr exported = Array::create();
+    if (const ArrayPtr products = plugin.products()) {
+        for (const Value &item : *products) {
+            const ObjectPtr product = item.toObject();
+            if (product && product->value(QStringLiteral("exportState")).toInt() != 0) {
+                exported->append(item);
+            }
+        }
+    }
+    const std::optional<QByteArray> data =
+        ZNTVantoryProduct::JSONForProducts(exported, plugin, params, resourceError);
+    if (resourceError) {
+        Alert::localized(QStringLiteral("ResourcesErrorTitle"), QStringLiteral("ResourcesErrorMessage"))
+            .runModal();
+    }
+    if (data) {
+        writeDataFile(dataFolder + QStringLiteral("/products.json"), *data,
+                      QStringLiteral("Vantory - Error writing JSON file to temp dir: %1"));
+    }
+}
+
+void writeGroups(ZNTVantory &plugin, const DictionaryPtr &params, const QString &dataFolder)
+{
+    const DictionaryPtr json = branch(plugin, QStringLiteral("JSON"));
+    if (!json) {
+        return;
+    }
+    for (const QString &key : json->keys()) {
+        if (!ZNTVantoryExportFolder::isPlainFileName(key)) {
+            Log::write(
+                QStringLiteral("Vantory - Skipping settings group with unusable file name: '%1'").arg(key));
+            continue;
+        }
+        const DictionaryPtr group = json->dictionary(key);
+        QString error = QStringLiteral("settings group '%1' is no dictionary").arg(key);
+        const std::optional<QByteArray> data =
+            group ? JSONWriter::write(JSONcopy(*group, params), &error) : std::nullopt;
+        if (!data) {
+            // A group JSON cannot carry is a programming error; the document's other files
+            // are still written and the group's previous file stays.
+            Log::write(QStringLiteral("Vantory - Error generating JSON: %1").arg(error));
+            Log::write(QStringLiteral("Vantory: invalid JSON data generated"));
+            continue;
+        }
+        writeDataFile(dataFolder + u'/' + key + QStringLiteral(".json"), *data,
+                      QStringLiteral("Vantory - Error writing JSON file to temp dir: %1"));
+    }
+}
+
+void writeStyle(ZNTVantory &plugin, const QString &dataFolder)
+{
+    const DictionaryPtr rw = branch(plugin, QStringLiteral("RW"));
+    const QString css = rw ? rw->string(QStringLiteral("customizerCSS")) : QString();
+    if (!css.isEmpty()) {
+        writeDataFile(dataFolder + QStringLiteral("/style.css"), css.toUtf8(),
+                      QStringLiteral("Vantory - Error writing 'style.css' file to temp dir: %1"));
+    }
+}
+
+void refreshHelpers(ZNTVantory &plugin, const QString &helperFolder)
+{
+    QDir().mkpath(helperFolder);
+    QStringList removed;
+    const QStringList names = ZNTVantoryExportFolder::helperNames(plugin, &removed);
+    for (const QString &name : removed) {
+        QDir copy(helperFolder + u'/' + name);
+        if (copy.exists() && !copy.removeRecursively()) {
+            Log::write(QStringLiteral("Vantory - Error cleaning up helper folder: could not remove %1")
+                           .arg(copy.path()));
+        }
+    }
+    const QString sources = ZNTVantoryExportFolder::frontendFolder() + QStringLiteral("/helpers/");
+    for (const QString &name : names) {
+        const QString target = helperFolder + u'/' + name;
+        if (QFileInfo::exists(target)) {
+            continue;
+        }
+        QString error;
+        if (!ZNTVantoryExportFolder::copyFolder(sources + name, target, &error)) {
+            Log::write(QStringLiteral("Vantory - Error copying helper folder: %1").arg(error));
+        }
+    }
+}
+
+bool versionIsDigital(const Value &version)
+{
+    const DictionaryPtr record = version.toDictionary();
+    const DictionaryPtr delivery = record ? record->dictionary(QStringLiteral("delivery")) : nullptr;
+    return delivery && delivery->value(QStringLiteral("digital")).toBool();
+}
+
+} // namespace
+
+void ZNTVantoryExportFolder::write(ZNTVantory &plugin, const DictionaryPtr &params)
+{
+    sharedFolderList() = QStringList();
+
+    const QString tempFolder = plugin.tempFilesDirectory(FolderWord);
+    const QString dataFolder = tempFolder + QStringLiteral("/data");
+    if (!QDir().mkpath(dataFolder)) {
+        Log::write(QStringLiteral("Vantory - Error creating JSON data dir in temp dir: could not create %1")
+                       .arg(dataFolder));
+    }
+
+    writeConfig(plugin, dataFolder);
+    writeProducts(plugin, params, dataFolder);
+    writeGroups(plugin, params, dataFolder);
+    writeStyle(plugin, dataFolder);
+
+    const QString frontend = frontendFolder();
+    sharedFolderList()->append({dataFolder, frontend + QStringLiteral("/resources"),
+                                frontend + QStringLiteral("/system"),
+                                frontend + QStringLiteral("/templates")});
+
+    const QString helperFolder = tempFolder + QStringLiteral("/helpers");
+    refreshHelpers(plugin, helperFolder);
+    sharedFolderList()->append(helperFolder);
+}
+
+std::optional<QStringList> ZNTVantoryExportFolder::folderList()
+{
+    return sharedFolderList();
+}
+
+void ZNTVantoryExportFolder::appendToFolderList(const QStringList &paths)
+{
+    if (sharedFolderList()) {
+        sharedFolderList()->append(paths);
+    }
+}
+
+void ZNTVantoryExportFolder::resetFolderList()
+{
+    sharedFolderList().reset();
+}
+
+QString ZNTVantoryExportFolder::frontendFolder()
+{
+    return ZNTVantory::bundle().resourcePath() + QStringLiteral("/Frontend/rw_common/plugins/") + FolderWord;
+}
+
+QString ZNTVantoryExportFolder::configText(const Value &value)
+{
+    switch (value.type()) {
+    case Value::Type::String:
+        return phpSafe(value.toString());
+    case Value::Type::Bool:
+    case Value::Type::Integer:
+        return QString::number(value.toInt());
+    case Value::Type::Double:
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    default:
+        return {};
+    }
+}
+
+QString ZNTVantoryExportFolder::filledConfig(const QString &configTemplate, const Dictionary *config,
+                                             const std::optional<QString> &blacklistJSON,
+                                             const QString &couponsJSON)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%([A-Za-z0-9_]+)%"));
+    QString result;
+    result.reserve(configTemplate.size() + 256);
+    qsizetype done = 0;
+    auto match = placeholder.globalMatch(configTemplate);
+    while (match.hasNext()) {
+        const QRegularExpressionMatch m = match.next();
+        result.append(QStringView(configTemplate).mid(done, m.capturedStart() - done));
+        done = m.capturedEnd();
+        const QString name = m.captured(1);
+        if (config && config->contains(name)) {
+            result.append(configText(config->value(name)));
+        } else if (name == QLatin1String("VT_BLACKLIST") && blacklistJSON) {
+            result.append(*blacklistJSON);
+        } else if (name == QLatin1String("VT_COUPONS")) {
+            result.append(couponsJSON);
+        }
+    }
+    result.append(QStringView(configTemplate).mid(done));
+    return result;
+}
+
+std::optional<QByteArray> ZNTVantoryExportFolder::couponCodeMap(const Dictionary *cart, QString *error)
+{
+    const DictionaryPtr map = Dictionary::create();
+    const ArrayPtr costs = cart ? cart->array(QStringLiteral("costs")) : nullptr;
+    if (costs) {
+        for (const Value &item : *costs) {
+            const DictionaryPtr cost = item.toDictionary();
+            if (cost && cost->contains(QStringLiteral("couponCode"))) {
+                const QString code = cost->string(QStringLiteral("couponCode"));
+                map->setValue(code, md5Hex(code));
+            }
+        }
+    }
+    return JSONWriter::write(map, error);
+}
+
+QStringList ZNTVantoryExportFolder::helperNames(const ZNTVantory &plugin, QStringList *removed)
+{
+    QStringList names{QStringLiteral("PHPMailer")};
+    bool digital = false;
+    if (const ArrayPtr products = plugin.products()) {
+        for (const Value &item : *products) {
+            const ObjectPtr product = item.toObject();
+            const ArrayPtr versions =
+                product ? product->value(QStringLiteral("versions")).toArray() : nullptr;
+            if (versions && std::any_of(versions->begin(), versions->end(), versionIsDigital)) {
+                digital = true;
+                break;
+            }
+        }
+    }
+    if (digital) {
+        names.append(QStringLiteral("S3"));
+    }
+    const DictionaryPtr json = branch(plugin, QStringLiteral("JSON"));
+    const DictionaryPtr payment = json ? json->dictionary(QStringLiteral("payment")) : nullptr;
+    if (payment) {
+        for (const Value &item : payment->items()) {
+            const DictionaryPtr method = item.toDictionary();
+            if (!method || !method->contains(QStringLiteral("helperFolder"))) {
+                continue;
+            }
+            const QString folder = method->string(QStringLiteral("helperFolder"));
+            if (!isPlainFileName(folder)) {
+                Log::write(
+                    QStringLiteral("Vantory - Skipping helper folder with unusable name: '%1'").arg(folder));
+                continue;
+            }
+            if (method->value(QStringLiteral("enable")) == Value(true)) {
+                names.append(folder);
+            } else if (removed) {
+                removed->append(folder);
+            }
+        }
+    }
+    return names;
+}
+
+bool ZNTVantoryExportFolder::isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0));
+}
+
+bool ZNTVantoryExportFolder::writeFileAtomically(const QString &path, const QByteArray &data, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    if (writeFailure() && writeFailure()(path)) {
+        file.write(data.left(data.size() / 2));
+        file.cancelWriting();
+        file.commit();
+        *error = QStringLiteral("write to %1 failed").arg(path);
+        return false;
+    }
+    if (file.write(data) != data.size()) {
+        *error = file.errorString();
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void ZNTVantoryExportFolder::setWriteFailureForTesting(std::function<bool(const QString &)> shouldFail)
+{
+    writeFailure() = std::move(shouldFail);
+}
+
+bool ZNTVantoryExportFolder::copyFolder(const QString &source, const QString &target, QString *error)
+{
+    const QFileInfo info(source);
+    if (!info.isDir()) {
+        *error = QStringLiteral("no folder at %1").arg(source);
+        return false;
+    }
+    if (!QDir().mkpath(target)) {
+        *error = QStringLiteral("could not create %1").arg(target);
+        return false;
+    }
+    const QDir from(source);
+    QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        const QString destination = target + u'/' + from.relativeFilePath(entry.filePath());
+        if (entry.isDir()) {
+            if (!QDir().mkpath(destination)) {
+                *error = QStringLiteral("could not create %1").arg(destination);
+                return false;
+            }
+        } else if (!QFile::copy(entry.filePath(), destination)) {
+            *error = QStringLiteral("could not copy %1 to %2").arg(entry.filePath(), destination);
+            return false;
+        }
+    }
+    return true;
+}
