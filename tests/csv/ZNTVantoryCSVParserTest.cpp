@@ -1,5 +1,7 @@
 #include "Source/Import/ZNTVantoryCSVParser.h"
 
+#include "LiteralCSVReader.h"
+
 #include "Platform/Log.h"
 #include "Platform/ValueTransformer.h"
 
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -194,6 +197,14 @@ std::vector<ParseCase> parseCases()
          true,
          {{{"FIELD_1", "aba"}, {"FIELD_2", "x"}}},
          {"FIELD_1", "FIELD_2"}},
+        {"a separator that starts inside a partial one",
+         "x:::;y",
+         "::;",
+         false,
+         {},
+         true,
+         {{{"FIELD_1", "x:"}, {"FIELD_2", "y"}}},
+         {"FIELD_1", "FIELD_2"}},
         {"a separator outside the BMP",
          u("1\xF0\x9F\x98\x80"
            "2"),
@@ -303,4 +314,34 @@ TEST(CSVParser, RejectsSeparatorsThatCannotBeRead)
     }
     for (const char *separator : {",", "::", "\t", " ", "|"})
         EXPECT_NO_THROW(ZNTVantoryCSVParser("a", separator, false, {}));
+}
+
+TEST(CSVParser, AgreesWithTheLiteralGrammarOnRandomTexts)
+{
+    // Small alphabets make every rule meet every other: quotes, partial separators, runs.
+    const QString alphabet = QString::fromUtf8("a::;,\"\"\n\r \xC3\xA9\xE2\x80\xA8");
+    const QString separators[] = {",", ";", "::", ":;", "::;", "a:a", QString::fromUtf8("\xC3\xA9")};
+    std::mt19937 random(4180);
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        const int length = int(random() % 40);
+        for (int j = 0; j < length; ++j)
+            text.append(alphabet.at(qsizetype(random() % alphabet.size())));
+        const QString &separator = separators[random() % std::size(separators)];
+        const bool hasHeader = random() % 2;
+        const QStringList given = random() % 3 == 0 ? QStringList{"g"} : QStringList{};
+
+        ZNTVantoryCSVParser parser(text, separator, hasHeader, given);
+        LiteralCSVReader literal(text, separator, hasHeader, given);
+        const auto rows = parser.arrayOfParsedRows();
+        const auto expected = literal.parse();
+        SCOPED_TRACE(text.toStdString() + " | " + separator.toStdString());
+        ASSERT_EQ(rows.has_value(), expected.has_value());
+        if (rows) {
+            ASSERT_EQ(rows->size(), expected->size());
+            for (qsizetype r = 0; r < rows->size(); ++r)
+                ASSERT_EQ(rowMap(rows->at(r)), expected->at(r)) << "row " << r;
+        }
+        ASSERT_EQ(parser.fieldNames(), literal.fieldNames());
+    }
 }
