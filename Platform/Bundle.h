@@ -16,6 +16,9 @@ public:
     // bundle folder.
     static Bundle &pluginBundle();
     static QString defaultBundlePath();
+    // Points the plug-in's bundle at another folder (tests with fixture bundles); an empty
+    // path goes back to the default.
+    static void setPluginBundlePath(const QString &path);
 
     QString bundlePath() const { return m_bundlePath; }
     QString resourcePath() const;

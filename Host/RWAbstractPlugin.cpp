@@ -1,0 +1,131 @@
+#include "RWAbstractPlugin.h"
+
+#include "RWDocument.h"
+#include "RWPage.h"
+#include "RWSiteResource.h"
+
+#include "Platform/Array.h"
+#include "Platform/Dictionary.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+QString &tempRoot()
+{
+    static QString root;
+    return root;
+}
+} // namespace
+
+RWAbstractPlugin::~RWAbstractPlugin() = default;
+
+std::shared_ptr<RWAbstractPlugin> RWAbstractPlugin::pluginForStyledTextView(QObject *view)
+{
+    Q_UNUSED(view);
+    return {};
+}
+
+std::optional<QString> RWAbstractPlugin::contentHTML(const DictionaryPtr &params)
+{
+    Q_UNUSED(params);
+    return std::nullopt;
+}
+
+std::optional<QString> RWAbstractPlugin::sidebarHTML(const DictionaryPtr &params)
+{
+    Q_UNUSED(params);
+    return std::nullopt;
+}
+
+std::optional<QString> RWAbstractPlugin::pageContentHeaders(const DictionaryPtr &params)
+{
+    Q_UNUSED(params);
+    return std::nullopt;
+}
+
+std::optional<QString> RWAbstractPlugin::pageContentPrefix(const DictionaryPtr &params)
+{
+    Q_UNUSED(params);
+    return std::nullopt;
+}
+
+QStringList RWAbstractPlugin::extraFilesNeededInExportFolder(const DictionaryPtr &params)
+{
+    Q_UNUSED(params);
+    return {};
+}
+
+void RWAbstractPlugin::broadcastPluginChanged()
+{
+    const std::shared_ptr<RWPage> myPage = page();
+    if (!myPage)
+        return;
+    if (const std::shared_ptr<RWDocument> doc = myPage->document())
+        doc->pluginChanged(myPage);
+    else
+        myPage->setChanged(true);
+}
+
+void RWAbstractPlugin::broadcastPluginSettingsRequest()
+{
+    const std::shared_ptr<RWPage> myPage = page();
+    if (!myPage)
+        return;
+    if (const std::shared_ptr<RWDocument> doc = myPage->document())
+        doc->pluginSettingsRequested(myPage);
+}
+
+std::shared_ptr<RWDocument> RWAbstractPlugin::document() const
+{
+    const std::shared_ptr<RWPage> myPage = page();
+    return myPage ? myPage->document() : nullptr;
+}
+
+std::shared_ptr<RWPage> RWAbstractPlugin::page() const
+{
+    return m_page.lock();
+}
+
+QString RWAbstractPlugin::uniqueID() const
+{
+    const std::shared_ptr<RWPage> myPage = page();
+    return myPage ? myPage->uniqueID() : QString();
+}
+
+QString RWAbstractPlugin::tempFilesDirectory(const QString &name) const
+{
+    // One folder per page (kept between exports); a plug-in without a page gets its own.
+    QString owner = uniqueID();
+    if (owner.isEmpty())
+        owner = QStringLiteral("plugin-%1").arg(quintptr(this), 0, 16);
+    return QDir::cleanPath(tempFilesRoot() + QLatin1Char('/') + owner + QLatin1Char('/') + name);
+}
+
+ArrayPtr RWAbstractPlugin::resourceInfoList() const
+{
+    auto list = Array::create();
+    const std::shared_ptr<RWDocument> doc = document();
+    if (!doc)
+        return list;
+    for (const RWSiteResourcePtr &resource : doc->resources()->allResources()) {
+        list->append(Dictionary::create({{QStringLiteral("Name"), resource->name()},
+                                         {QStringLiteral("Identifier"), resource->identifier()}}));
+    }
+    return list;
+}
+
+void RWAbstractPlugin::setTempFilesRoot(const QString &path)
+{
+    tempRoot() = path;
+}
+
+QString RWAbstractPlugin::tempFilesRoot()
+{
+    if (tempRoot().isEmpty()) {
+        const QString base = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+        tempRoot() =
+            base + QStringLiteral("/vantory-host-") + qEnvironmentVariable("USER", QStringLiteral("user"));
+    }
+    return tempRoot();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// A site document: the site's pages (plug-in pages hold their plug-in object) and its
+// resources. Pages are reached by key too: "pagesController", its "_content" (the pages).
+
+#include "RWPage.h"
+#include "RWSiteResource.h"
+
+#include <QList>
+#include <QString>
+
+class RWDocument final : public Object {
+public:
+    static inline const QString ClassName = QStringLiteral("RWDocument");
+
+    RWDocument();
+
+    QString className() const override { return ClassName; }
+    Value value(const QString &key) const override;
+
+    // The site's title and published address ("https://example.com/").
+    QString siteTitle() const { return m_siteTitle; }
+    void setSiteTitle(const QString &title) { m_siteTitle = title; }
+    QString siteURL() const { return m_siteURL; }
+    void setSiteURL(const QString &url) { m_siteURL = url; }
+    // The file the document was opened from or saved to; empty for a new document.
+    QString filePath() const { return m_filePath; }
+    void setFilePath(const QString &path) { m_filePath = path; }
+
+    QList<RWPagePtr> pages() const { return m_pages; }
+    void addPage(const RWPagePtr &page);
+    void removePage(const RWPagePtr &page);
+    RWPagePtr pageFromUniqueID(const QString &uniqueID) const;
+    RWPagePtr pageForPlugin(const RWAbstractPlugin &plugin) const;
+
+    RWSiteFolderPtr resources() const { return m_resources; }
+    RWSiteResourcePtr resourceForIdentifier(const QString &identifier) const;
+
+    // Host side of the plug-in's page-changed signal and settings request.
+    void pluginChanged(const RWPagePtr &page);
+    void pluginSettingsRequested(const RWPagePtr &page);
+    bool isDocumentEdited() const { return m_edited; }
+    int changeCount() const { return m_changeCount; }
+    int settingsRequestCount() const { return m_settingsRequests; }
+    // After a save: no page is changed any more.
+    void clearChanges();
+
+    // The page inspector (the host's side panel).
+    bool pageInfoIsVisible() const { return m_pageInfoVisible; }
+    void setPageInfoVisible(bool visible) { m_pageInfoVisible = visible; }
+    void hidePageInspector() { m_pageInfoVisible = false; }
+
+private:
+    QString m_siteTitle;
+    QString m_siteURL;
+    QString m_filePath;
+    QList<RWPagePtr> m_pages;
+    RWSiteFolderPtr m_resources;
+    bool m_edited = false;
+    int m_changeCount = 0;
+    int m_settingsRequests = 0;
+    bool m_pageInfoVisible = false;
+};
+
+using RWDocumentPtr = std::shared_ptr<RWDocument>;
+
+// The document that holds the plug-in's page; none for a plug-in outside any document.
+RWDocumentPtr RWDocumentForPlugin(const RWAbstractPlugin &plugin);
