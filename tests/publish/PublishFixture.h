@@ -7,12 +7,14 @@
 #include "Source/ZNTVantoryProduct.h"
 
 #include "Host/RWDocument.h"
+#include "Host/RWNotifications.h"
 #include "Host/RWPage.h"
 
 #include "Platform/Array.h"
 #include "Platform/Bundle.h"
 #include "Platform/Dictionary.h"
 #include "Platform/Log.h"
+#include "Platform/NotificationCenter.h"
 #include "Platform/Workspace.h"
 
 #include "TestSupport.h"
@@ -50,7 +52,7 @@ public:
 };
 
 class PublishFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         ASSERT_TRUE(m_temp.isValid());
