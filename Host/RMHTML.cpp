@@ -151,7 +151,8 @@ private:
             QString text = fragment.text().toHtmlEscaped();
             text.replace(QChar::LineSeparator, QStringLiteral("<br>"));
             text.replace(QChar::ObjectReplacementCharacter, QString());
-            if (format.fontWeight() >= QFont::Bold) {
+            // Headings are bold by themselves.
+            if (format.fontWeight() >= QFont::Bold && block.blockFormat().headingLevel() == 0) {
                 text = QStringLiteral("<strong>%1</strong>").arg(text);
             }
             if (format.fontItalic()) {
