@@ -4,6 +4,7 @@
 
 #include "RWAbstractPlugin.h"
 
+#include <QByteArray>
 #include <QString>
 
 class RWDocument;
@@ -34,6 +35,16 @@ public:
     // Attaches the plug-in to this page (and detaches the one before).
     void setPlugin(const RWAbstractPluginPtr &plugin);
 
+    // A plug-in archive the page keeps while no plug-in could be made from it (class unknown
+    // or archive refused), so that saving writes it back unchanged.
+    QString storedPluginClass() const { return m_storedPluginClass; }
+    QByteArray storedPluginArchive() const { return m_storedPluginArchive; }
+    void setStoredPluginArchive(const QString &className, const QByteArray &archive)
+    {
+        m_storedPluginClass = className;
+        m_storedPluginArchive = archive;
+    }
+
     std::shared_ptr<RWDocument> document() const { return m_document.lock(); }
     void setDocument(const std::shared_ptr<RWDocument> &document) { m_document = document; }
 
@@ -47,6 +58,8 @@ private:
     QString m_folder;
     QString m_fileName = QStringLiteral("index");
     RWAbstractPluginPtr m_plugin;
+    QString m_storedPluginClass;
+    QByteArray m_storedPluginArchive;
     std::weak_ptr<RWDocument> m_document;
     bool m_changed = false;
 };

@@ -1,5 +1,7 @@
 #include "ZNTVantory.h"
 
+#include "ZNTVantoryProduct.h"
+
 #include "Host/RWApplication.h"
 #include "Host/RWNotifications.h"
 #include "Host/RWPluginClass.h"
@@ -409,6 +411,7 @@ QString ZNTVantory::pluginDescription()
 void ZNTVantory::registerPluginClass()
 {
     RWApplication::registerHostClasses();
+    ZNTVantoryProduct::registerClass();
     ClassRegistry::shared().registerClass(
         ClassName, QStringLiteral("RWAbstractPlugin"),
         [](KeyedUnarchiver &coder) -> ObjectPtr { return initWithCoder(coder); });
