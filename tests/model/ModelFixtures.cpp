@@ -72,10 +72,6 @@ void ModelFixtures::simulateEditorLoad(ZNTVantory &plugin)
     for (const char *list : {"costs", "optionSets", "shipping"})
         if (!cart->contains(list))
             cart->setValue(Array::create(), list);
-    const DictionaryPtr rw = panels->dictionary("RW");
-    for (const char *type : {"headerEditorType", "footerEditorType"})
-        if (!rw->contains(type))
-            rw->setValue("Markdown", type);
 }
 
 ZNTVantoryPtr ModelFixtures::open(const QByteArray &data, QString *error)

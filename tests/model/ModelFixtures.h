@@ -37,8 +37,7 @@ private:
 QByteArray rawArchive(const QString &className, const QList<QPair<QString, Value>> &fields);
 
 // What the content view does while loading, around the editor-time migration: creates the
-// missing branches, generated groups and cart, migrates, then the missing cart lists and
-// editor types.
+// missing branches, generated groups and cart, migrates, then makes the missing cart lists.
 void simulateEditorLoad(ZNTVantory &plugin);
 
 // Archives the plug-in and decodes the archive again; none when refused or failed.
