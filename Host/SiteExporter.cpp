@@ -1,0 +1,262 @@
+#include "SiteExporter.h"
+
+#include "RMHTML.h"
+#include "RWNotifications.h"
+#include "RWPluginClass.h"
+#include "RWSiteResource.h"
+
+#include "Platform/Dictionary.h"
+#include "Platform/NotificationCenter.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+bool isPreviewMode(const QString &mode)
+{
+    return mode == QLatin1String("preview") || mode == QLatin1String("masterStyle");
+}
+
+// A name that cannot step out of its folder.
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0));
+}
+
+bool isPlainPath(const QString &path)
+{
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    return std::all_of(parts.begin(), parts.end(), isPlainName) && !path.startsWith(u'/');
+}
+
+QString pageExtension(const RWPage &page)
+{
+    const RWAbstractPluginPtr plugin = page.plugin();
+    const QString extension = plugin ? plugin->overrideFileExtension() : QString();
+    return extension.isEmpty() ? QStringLiteral("html") : extension;
+}
+
+QString pluginFolderWord(const RWAbstractPlugin &plugin)
+{
+    const QString word = plugin.defaultFolderName();
+    return word.isEmpty() ? plugin.className().toLower() : word;
+}
+
+bool copyTree(const QString &source, const QString &target, QString *error, int *files)
+{
+    const QFileInfo info(source);
+    if (info.isFile()) {
+        QFile::remove(target);
+        if (!QFile::copy(source, target)) {
+            *error = QStringLiteral("could not copy %1 to %2").arg(source, target);
+            return false;
+        }
+        ++*files;
+        return true;
+    }
+    if (!info.isDir()) {
+        *error = QStringLiteral("%1 does not exist").arg(source);
+        return false;
+    }
+    if (!QDir().mkpath(target)) {
+        *error = QStringLiteral("could not create %1").arg(target);
+        return false;
+    }
+    const QDir from(source);
+    QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        const QString destination = target + u'/' + from.relativeFilePath(entry.filePath());
+        if (entry.isDir()) {
+            if (!QDir().mkpath(destination)) {
+                *error = QStringLiteral("could not create %1").arg(destination);
+                return false;
+            }
+            continue;
+        }
+        QFile::remove(destination);
+        if (!QFile::copy(entry.filePath(), destination)) {
+            *error = QStringLiteral("could not copy %1 to %2").arg(entry.filePath(), destination);
+            return false;
+        }
+        ++*files;
+    }
+    return true;
+}
+
+} // namespace
+
+SiteExporter::SiteExporter(RWDocumentPtr document)
+    : m_document(std::move(document))
+{}
+
+bool SiteExporter::isKnownMode(const QString &mode)
+{
+    return isPreviewMode(mode) || mode == QLatin1String("export") || mode == QLatin1String("publish");
+}
+
+DictionaryPtr SiteExporter::parametersForPage(const RWPage &page, const QString &outputFolder,
+                                              const QString &mode) const
+{
+    const QString folder = page.folder();
+    const QString pagePath = folder.isEmpty() ? outputFolder : outputFolder + u'/' + folder;
+    const RWAbstractPluginPtr plugin = page.plugin();
+    const QString word = plugin ? pluginFolderWord(*plugin) : QString();
+    return Dictionary::create(
+        {{"mode", mode},
+         {"filesfoldername", page.fileName() + QStringLiteral("_files")},
+         {"path", QDir::cleanPath(pagePath)},
+         {"plugincommonpath", RMHTML::pathToRoot(&page) + QStringLiteral("rw_common/plugins/") + word},
+         {"commonpathsrelative", false},
+         {"location", folder},
+         {"base", m_base.isEmpty() ? m_document->siteURL() : m_base},
+         {"name", page.fileName() + u'.' + pageExtension(page)}});
+}
+
+SiteExporter::Result SiteExporter::exportSite(const QString &outputFolder, const QString &mode)
+{
+    Result result;
+    if (!m_document) {
+        fail(result, QStringLiteral("no document to export"));
+        return result;
+    }
+    if (!isKnownMode(mode)) {
+        fail(result, QStringLiteral("unknown export mode '%1' (use preview, export or publish)").arg(mode));
+        return result;
+    }
+    const QString root = QDir(outputFolder).absolutePath();
+    if (!QDir().mkpath(root)) {
+        fail(result, QStringLiteral("could not create the output folder %1").arg(root));
+        return result;
+    }
+
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.postNotification(kRWExporterSiteExportDidStart, m_document.get());
+    for (const RWPagePtr &page : m_document->pages()) {
+        exportPage(page, root, mode, result);
+    }
+    writeResources(root, result);
+    center.postNotification(kRWExporterSiteExportDidEnd, m_document.get());
+    result.ok = result.problems.isEmpty();
+    return result;
+}
+
+void SiteExporter::exportPage(const RWPagePtr &page, const QString &root, const QString &mode, Result &result)
+{
+    if (!isPlainPath(page->folder()) || !isPlainName(page->fileName())) {
+        fail(result, QStringLiteral("page '%1' has an unusable folder or file name ('%2', '%3')")
+                         .arg(page->title(), page->folder(), page->fileName()));
+        return;
+    }
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    const auto userInfo = Dictionary::create({{"page", page}});
+    center.postNotification(kRWExporterPageExportDidStart, m_document.get(), userInfo);
+
+    const DictionaryPtr params = parametersForPage(*page, root, mode);
+    const QString pageFolder = params->string(QStringLiteral("path"));
+    QString prefix;
+    QString head;
+    QString body;
+    if (const RWAbstractPluginPtr plugin = page->plugin()) {
+        plugin->normaliseImages();
+        body = plugin->contentHTML(params).value_or(QString());
+        head = plugin->pageContentHeaders(params).value_or(QString());
+        prefix = plugin->pageContentPrefix(params).value_or(QString());
+        const QString filesFolder = pageFolder + u'/' + params->string(QStringLiteral("filesfoldername"));
+        int copied = 0;
+        for (const QString &file : plugin->extraFilesNeededInExportFolder(params)) {
+            QString error;
+            QDir().mkpath(filesFolder);
+            if (!copyTree(file, filesFolder + u'/' + QFileInfo(file).fileName(), &error, &copied)) {
+                fail(result, error);
+            }
+        }
+        const QString target = isPreviewMode(mode)
+                                   ? filesFolder
+                                   : root + QStringLiteral("/rw_common/plugins/") + pluginFolderWord(*plugin);
+        copyPluginFolders(*plugin, params, target, result);
+    }
+    const QString html =
+        QStringLiteral("%1<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                       "<title>%2</title>\n%3\n</head>\n<body>\n%4\n</body>\n</html>\n")
+            .arg(prefix, page->title().toHtmlEscaped(), head, body);
+    const QString file = pageFolder + u'/' + params->string(QStringLiteral("name"));
+    if (QDir().mkpath(pageFolder) && writeFile(file, html.toUtf8(), result)) {
+        result.pageFiles.append(QDir(root).relativeFilePath(file));
+    } else if (!QFileInfo(pageFolder).isDir()) {
+        fail(result, QStringLiteral("could not create the page folder %1").arg(pageFolder));
+    }
+    center.postNotification(kRWExporterPageExportDidEnd, m_document.get(), userInfo);
+}
+
+void SiteExporter::copyPluginFolders(const RWAbstractPlugin &plugin, const DictionaryPtr &params,
+                                     const QString &target, Result &result)
+{
+    const RWPluginClass *pluginClass = RWPluginRegistry::shared().pluginClass(plugin.className());
+    if (!pluginClass || !pluginClass->extraFilesNeededInExportFolder) {
+        return;
+    }
+    const std::optional<QStringList> folders = pluginClass->extraFilesNeededInExportFolder(params);
+    if (!folders) {
+        return;
+    }
+    for (const QString &folder : *folders) {
+        const QString destination = target + u'/' + QFileInfo(folder).fileName();
+        QString error;
+        int copied = 0;
+        if (!copyTree(folder, destination, &error, &copied)) {
+            fail(result, error);
+            continue;
+        }
+        result.pluginFolders.append(destination);
+    }
+}
+
+void SiteExporter::writeResources(const QString &root, Result &result)
+{
+    const RWSiteFolderPtr resources = m_document->resources();
+    if (!resources) {
+        return;
+    }
+    for (const RWSiteResourcePtr &resource : resources->allResources()) {
+        const QString folder = resources->folderPathOfResource(resource->identifier()).value_or(QString());
+        if (!isPlainPath(folder) || !isPlainName(resource->name())) {
+            fail(result, QStringLiteral("resource '%1' has an unusable name").arg(resource->name()));
+            continue;
+        }
+        const QString dir =
+            root + QStringLiteral("/resources") + (folder.isEmpty() ? QString() : u'/' + folder);
+        if (!QDir().mkpath(dir)) {
+            fail(result, QStringLiteral("could not create %1").arg(dir));
+            continue;
+        }
+        if (writeFile(dir + u'/' + resource->name(), resource->data(), result)) {
+            ++result.resourceFiles;
+        }
+    }
+}
+
+bool SiteExporter::writeFile(const QString &path, const QByteArray &data, Result &result)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        fail(result, QStringLiteral("could not write %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    result.bytes += data.size();
+    return true;
+}
+
+void SiteExporter::fail(Result &result, const QString &problem)
+{
+    if (result.error.isEmpty()) {
+        result.error = problem;
+    }
+    result.problems.append(problem);
+}

@@ -1,0 +1,229 @@
+#include "PublishFixture.h"
+
+#include "Source/NSStringAdditions.h"
+
+#include "Host/RWSiteResource.h"
+#include "Host/SiteExporter.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+
+// php's built-in web server on a free port of 127.0.0.1, serving one folder.
+class PhpServer {
+public:
+    explicit PhpServer(const QString &root)
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        m_port = probe.serverPort();
+        probe.close();
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start(QStringLiteral("php"),
+                        {QStringLiteral("-d"), QStringLiteral("display_errors=1"), QStringLiteral("-d"),
+                         QStringLiteral("error_reporting=-1"), QStringLiteral("-d"),
+                         QStringLiteral("log_errors=1"), QStringLiteral("-S"),
+                         QStringLiteral("127.0.0.1:%1").arg(m_port), QStringLiteral("-t"), root});
+        m_process.waitForStarted();
+        TestSupport::waitUntil([this] {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, m_port);
+            return socket.waitForConnected(100);
+        });
+    }
+    ~PhpServer()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(3000);
+    }
+    QString log()
+    {
+        m_log += QString::fromUtf8(m_process.readAllStandardError() + m_process.readAllStandardOutput());
+        return m_log;
+    }
+
+    struct Answer {
+        int status = 0;
+        QByteArray body;
+    };
+    Answer get(const QString &path)
+    {
+        QNetworkAccessManager network;
+        QNetworkReply *reply =
+            network.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path))));
+        TestSupport::waitUntil([reply] { return reply->isFinished(); }, 15000);
+        Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+        reply->deleteLater();
+        return answer;
+    }
+
+private:
+    quint16 m_port = 0;
+    QProcess m_process;
+    QString m_log;
+};
+
+bool hasPhpComplaint(const QString &text)
+{
+    for (const char *word : {"Warning", "Notice", "Deprecated", "Fatal error", "Parse error", "Uncaught"}) {
+        if (text.contains(QLatin1String(word))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class SitePublish : public PublishFixture {
+protected:
+    void SetUp() override
+    {
+        PublishFixture::SetUp();
+        ZNTVantory::registerPluginClass();
+        document->setSiteTitle("Demo site");
+        document->setSiteURL("http://demo.example/");
+        auto images = std::make_shared<RWSiteFolder>("images");
+        m_photo = std::make_shared<RWSiteResource>("mug photo.png", QByteArray("PNGDATA"));
+        images->addChild(m_photo);
+        document->resources()->addChild(images);
+
+        auto mug = addProduct("Blue mug");
+        mug->setShortDescription("A <big> mug & more");
+        mug->setLongDescriptionHTML("<p>Holds <b>tea</b>.</p>");
+        mug->resources()->append(Dictionary::create({{"identifier", m_photo->identifier()}, {"path", ""}}));
+        auto option = ZNTVantoryProduct::defaultOption();
+        option->setValue("select", "type");
+        option->array("values")->append(ZNTVantoryProduct::defaultOptionValue());
+        mug->options()->append(option);
+        mug->versions()->first().toDictionary()->setValue(12.5, "price");
+        addProduct("Secret", -1);
+        addProduct("Draft", 0);
+        jsonGroup("cart")->array("costs")->append(
+            Dictionary::create({{"name", "Promo"}, {"couponCode", "SAVE"}}));
+        jsonGroup("cart")
+            ->array("optionSets")
+            ->append(Dictionary::create(
+                {{"name", "Gift"}, {"exportEnabled", true}, {"optionSetOptions", Array::create()}}));
+    }
+
+    RWSiteResourcePtr m_photo;
+};
+
+TEST_F(SitePublish, PublishedSiteIsServedByPhp)
+{
+    const QString site = m_temp.filePath("site");
+    SiteExporter exporter(document);
+    const SiteExporter::Result result = exporter.exportSite(site, "publish");
+    ASSERT_TRUE(result.ok) << result.problems.join('\n').toStdString();
+    EXPECT_EQ(result.pageFiles, QStringList{"shop/index.php"});
+    EXPECT_EQ(result.resourceFiles, 1);
+    const QString plugin = site + "/rw_common/plugins/vantorypro/";
+    for (const char *file : {"data/config.php", "data/products.json", "data/cart.json", "data/settings.json",
+                             "system/bootstrap.php", "templates/catalogue.php", "resources/vantory.css",
+                             "helpers/PHPMailer/PHPMailer.php"}) {
+        EXPECT_TRUE(QFileInfo::exists(plugin + file)) << file;
+    }
+    EXPECT_TRUE(QFileInfo::exists(site + "/resources/images/mug photo.png"));
+
+    // The data files parse and carry the published fields.
+    auto readJson = [&](const char *name) {
+        QFile file(plugin + "data/" + name);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << name;
+        return doc;
+    };
+    const QJsonArray products = readJson("products.json").array();
+    ASSERT_EQ(products.size(), 2);
+    const QJsonObject mug = products[0].toObject();
+    for (const char *key : {"ID", "hidden", "name", "categories", "description", "tags", "publishDate",
+                            "images", "options", "versions"}) {
+        EXPECT_TRUE(mug.contains(key)) << key;
+    }
+    EXPECT_EQ(mug["images"].toArray(), QJsonArray{"../resources/images/mug%20photo.png"});
+    EXPECT_EQ(mug["versions"][0]["price"].toDouble(), 12.5);
+    EXPECT_EQ(mug["options"][0]["values"].toArray().size(), 1);
+    EXPECT_EQ(products[1]["hidden"].toInt(), 1);
+    const QJsonObject cart = readJson("cart.json").object();
+    EXPECT_EQ(cart["costs"][0]["couponCode"].toString(), md5Hex("SAVE"));
+    EXPECT_EQ(cart["optionSets"][0]["name"].toString(), "Gift");
+    EXPECT_TRUE(cart["optionSets"][0].toObject().contains("options"));
+    EXPECT_TRUE(cart["shipping"].isArray());
+    const QJsonObject settings = readJson("settings.json").object();
+    EXPECT_EQ(settings["general"]["siteURL"].toString(), "http://demo.example/");
+    EXPECT_EQ(settings["general"]["pageURL"].toString(), "http://demo.example/shop/index.php");
+    EXPECT_EQ(settings["general"]["checklistURL"].toString(), "http://demo.example/shop/index.php?checklist");
+
+    // The end of the site export recorded the first publish.
+    EXPECT_EQ(rw()->value("pagePublished"), Value(true));
+    EXPECT_EQ(feed->posted, QStringList{"http://demo.example/shop/index.php?checklist"});
+
+    PhpServer server(site);
+    const auto page = server.get("/shop/index.php");
+    EXPECT_EQ(page.status, 200);
+    const QString body = QString::fromUtf8(page.body);
+    EXPECT_TRUE(body.contains("<h1>Demo header</h1>")) << body.toStdString();
+    EXPECT_TRUE(body.contains("<p>Demo footer</p>"));
+    EXPECT_TRUE(body.contains("Blue mug"));
+    EXPECT_TRUE(body.contains("A &lt;big&gt; mug &amp; more"));
+    EXPECT_TRUE(body.contains("12.50 EUR"));
+    EXPECT_TRUE(body.contains("../resources/images/mug%20photo.png"));
+    EXPECT_FALSE(body.contains("Secret"));
+    EXPECT_FALSE(body.contains("Draft"));
+    EXPECT_FALSE(hasPhpComplaint(body)) << body.toStdString();
+
+    const auto detail = server.get(QStringLiteral("/shop/index.php?product=%1").arg(mug["ID"].toInteger()));
+    EXPECT_EQ(detail.status, 200);
+    EXPECT_TRUE(detail.body.contains("<p>Holds <b>tea</b>.</p>"));
+    const auto checklist = server.get("/shop/index.php?checklist");
+    EXPECT_EQ(checklist.status, 200);
+    EXPECT_TRUE(checklist.body.contains("Shop checklist"));
+    EXPECT_EQ(server.get("/resources/images/mug%20photo.png").body, "PNGDATA");
+    EXPECT_EQ(server.get("/rw_common/plugins/vantorypro/resources/vantory.css").status, 200);
+
+    // The manual send refuses a request without the right digest.
+    const auto send = server.get("/shop/index.php?send-download");
+    EXPECT_EQ(send.status, 403);
+    EXPECT_FALSE(hasPhpComplaint(server.log())) << server.log().toStdString();
+}
+
+TEST_F(SitePublish, PreviewSiteKeepsThePluginFolderBesideThePage)
+{
+    m_workspace->previewInstalled = true;
+    const QString site = m_temp.filePath("preview");
+    const SiteExporter::Result result = SiteExporter(document).exportSite(site, "preview");
+    ASSERT_TRUE(result.ok) << result.problems.join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(site + "/shop/index_files/system/bootstrap.php"));
+    EXPECT_TRUE(QFileInfo::exists(site + "/shop/index_files/data/products.json"));
+    EXPECT_TRUE(QFileInfo::exists(site + "/shop/index_files/Glimra.png"));
+    PhpServer server(site);
+    const auto page = server.get("/shop/index.php");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_TRUE(page.body.contains("Blue mug"));
+    EXPECT_TRUE(page.body.contains("index_files/Glimra-menu.png"));
+    EXPECT_FALSE(hasPhpComplaint(QString::fromUtf8(page.body) + server.log())) << page.body.constData();
+}
+
+TEST_F(SitePublish, UnsafePageAndResourceNamesFailTheExportWithoutWritingOutside)
+{
+    auto outside = std::make_shared<RWPage>("Escape");
+    outside->setFolder("../../escaped");
+    document->addPage(outside);
+    document->resources()->addChild(std::make_shared<RWSiteResource>("..", QByteArray("x")));
+    const QString site = m_temp.filePath("deep/site");
+    const SiteExporter::Result result = SiteExporter(document).exportSite(site, "publish");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.problems.size(), 2) << result.problems.join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_temp.filePath("escaped")));
+    EXPECT_TRUE(QFileInfo::exists(site + "/shop/index.php"));
+    EXPECT_FALSE(SiteExporter(document).exportSite(site, "bogus").ok);
+}
