@@ -12,6 +12,8 @@
 
 #include "TestSupport.h"
 
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,6 +54,16 @@ ZNTVantoryProductPtr layoutTwoProduct(qint64 exportState)
         version->setValue(1, "shipping");
     }
     return product;
+}
+
+// Settings in the places of layout 1, for the fuzzing test.
+DictionaryPtr layoutOneTreeForFuzzing()
+{
+    return dict(
+        {{"settings", dict({{"payment", dict({{"paypal", true}, {"paypalName", "PayPal"}})},
+                            {"optionSets", Array::create({dict({{"setOptions", Array::create()}})})}})},
+         {"localization", dict({{"dateTime", dict({{"months", "Jan,Feb"}})}})},
+         {"cart", Dictionary::create()}});
 }
 
 class PageArchiveTest : public ::testing::Test {
@@ -209,6 +221,29 @@ TEST_F(PageArchiveTest, ADamagedPageArchiveFailsCleanly)
         EXPECT_FALSE(open(c.data, &error));
         EXPECT_FALSE(error.isEmpty());
     }
+}
+
+TEST_F(PageArchiveTest, FlippedBytesInAPageArchiveNeverCrashTheDecoders)
+{
+    AlertPresenterScope scope(std::make_shared<ScriptedAlertPresenter>());
+    auto page = ZNTVantory::init();
+    page->products()->append(ModelFixtures::fullProduct());
+    page->panels()->setValue(layoutOneTreeForFuzzing(), "JSON");
+    page->panels()->setValue(dict({{"savingVersion", 1}, {"highestID", 7}}), "RW");
+    const QByteArray good =
+        rawArchive("ZNTVantory", {{"panels", page->panels()}, {"products", page->products()}});
+    QRandomGenerator random(4711);
+    for (int round = 0; round < 1500; ++round) {
+        QByteArray data = good;
+        for (int flips = random.bounded(1, 4); flips > 0; --flips)
+            data[random.bounded(int(data.size()))] = char(random.bounded(256));
+        QString error;
+        if (const auto reopened = open(data, &error)) {
+            simulateEditorLoad(*reopened);
+            reopened->unloadPluginOnDocumentClose();
+        }
+    }
+    page->unloadPluginOnDocumentClose();
 }
 
 TEST_F(PageArchiveTest, FromLayoutThreeOptionSetsKeepTheirOptionsUnderTheNewKey)
