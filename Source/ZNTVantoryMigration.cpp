@@ -221,10 +221,8 @@ bool ZNTVantoryMigration::migrateOnEditorLoad(ZNTVantory &plugin)
     if (!isEditorMigrationPending(plugin))
         return false;
     const DictionaryPtr panels = plugin.panels();
+    ensureDictionary(panels, S::RW);
     migrateLayoutOneInEditor(panels);
-    // Both halves have run: the tree is in the current layout, and saving stamps it so.
-    if (const DictionaryPtr rw = ensureDictionary(panels, S::RW))
-        rw->setValue(S::CurrentSavingVersion, S::SavingVersion);
     return true;
 }
 
@@ -236,4 +234,8 @@ void ZNTVantoryMigration::migrateLayoutOneInEditor(const DictionaryPtr &panels)
     movePaymentMethods(panels);
     moveCartLists(panels);
     splitDateNames(panels);
+    // Both halves have run: the tree is in the current layout, which also tells the archive
+    // that nothing is pending any more.
+    if (const DictionaryPtr rw = panels->dictionary(S::RW))
+        rw->setValue(S::CurrentSavingVersion, S::SavingVersion);
 }

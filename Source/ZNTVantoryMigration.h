@@ -30,7 +30,7 @@ bool isEditorMigrationPending(const ZNTVantory &plugin);
 // editor-time half when it is due and answers whether it ran.
 bool migrateOnEditorLoad(ZNTVantory &plugin);
 // The editor-time half itself, on a settings tree: flat config keys, the payment methods,
-// the cart lists and the date names.
+// the cart lists and the date names; then panels.RW.savingVersion is the current layout.
 void migrateLayoutOneInEditor(const DictionaryPtr &panels);
 
 } // namespace ZNTVantoryMigration

@@ -456,6 +456,7 @@ TEST_F(PageArchiveTest, EditorMigrationKeepsWhatItCannotMove)
     EXPECT_EQ(panels->valueForKeyPath("PHP.config"), Value(dict({{"VT_FLAT", "1"}, {"VT_A", "a"}})));
     EXPECT_EQ(panels->valueForKeyPath("JSON.cart.costs").toArray()->count(), 1);
     EXPECT_FALSE(panels->dictionary("RW")->contains("oldConfigKeys"));
+    EXPECT_EQ(panels->valueForKeyPath("RW.savingVersion"), Value(4));
 }
 
 } // namespace
