@@ -10,44 +10,66 @@ namespace {
 
 constexpr char hexDigits[] = "0123456789abcdef";
 
-void appendString(QByteArray &out, const QString &text)
+// Encodes straight into the output: each UTF-16 unit takes at most six bytes here (a
+// control character as \u00XX; a surrogate pair takes four bytes for two units).
+void appendString(QByteArray &out, QStringView text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    out.append('"');
-    const char *begin = utf8.constData();
-    const char *end = begin + utf8.size();
-    const char *run = begin;
-    for (const char *p = begin; p != end; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c >= 0x20 && c != '"' && c != '\\') {
-            continue;
-        }
-        out.append(run, p - run);
-        run = p + 1;
-        switch (c) {
-        case '"':
-            out.append("\\\"", 2);
-            break;
-        case '\\':
-            out.append("\\\\", 2);
-            break;
-        case '\n':
-            out.append("\\n", 2);
-            break;
-        case '\r':
-            out.append("\\r", 2);
-            break;
-        case '\t':
-            out.append("\\t", 2);
-            break;
-        default: {
-            const char escaped[6] = {'\\', 'u', '0', '0', hexDigits[c >> 4], hexDigits[c & 0xf]};
-            out.append(escaped, 6);
-        }
+    const qsizetype start = out.size();
+    out.resize(start + 2 + text.size() * 6);
+    char *p = out.data() + start;
+    *p++ = '"';
+    const char16_t *s = text.utf16();
+    const char16_t *end = s + text.size();
+    while (s != end) {
+        const char16_t c = *s++;
+        if (c < 0x80) {
+            if (c >= 0x20 && c != '"' && c != '\\') {
+                *p++ = char(c);
+                continue;
+            }
+            *p++ = '\\';
+            switch (c) {
+            case '"':
+                *p++ = '"';
+                break;
+            case '\\':
+                *p++ = '\\';
+                break;
+            case '\n':
+                *p++ = 'n';
+                break;
+            case '\r':
+                *p++ = 'r';
+                break;
+            case '\t':
+                *p++ = 't';
+                break;
+            default:
+                *p++ = 'u';
+                *p++ = '0';
+                *p++ = '0';
+                *p++ = hexDigits[c >> 4];
+                *p++ = hexDigits[c & 0xf];
+            }
+        } else if (c < 0x800) {
+            *p++ = char(0xc0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3f));
+        } else if (QChar::isHighSurrogate(c) && s != end && QChar::isLowSurrogate(*s)) {
+            const char32_t code = QChar::surrogateToUcs4(c, *s++);
+            *p++ = char(0xf0 | (code >> 18));
+            *p++ = char(0x80 | ((code >> 12) & 0x3f));
+            *p++ = char(0x80 | ((code >> 6) & 0x3f));
+            *p++ = char(0x80 | (code & 0x3f));
+        } else {
+            // A lone surrogate cannot be encoded: the replacement character stands in.
+            const char16_t unit = QChar::isSurrogate(c) ? char16_t(0xfffd) : c;
+            *p++ = char(0xe0 | (unit >> 12));
+            *p++ = char(0x80 | ((unit >> 6) & 0x3f));
+            *p++ = char(0x80 | (unit & 0x3f));
         }
     }
-    out.append(run, end - run);
-    out.append('"');
+    *p++ = '"';
+    out.resize(p - out.data());
 }
 
 bool appendDouble(QByteArray &out, double d, QString *error)
@@ -75,6 +97,11 @@ bool fail(QString *error, const Value &value)
 } // namespace
 
 namespace JSONWriter {
+
+void appendString(QByteArray &out, QStringView text)
+{
+    ::appendString(out, text);
+}
 
 bool append(QByteArray &out, const Value &value, QString *error)
 {

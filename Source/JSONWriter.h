@@ -14,4 +14,6 @@ namespace JSONWriter {
 std::optional<QByteArray> write(const Value &value, QString *error = nullptr);
 // Appends the value's JSON text to out; answers false (out then holds a partial text).
 bool append(QByteArray &out, const Value &value, QString *error = nullptr);
+// Appends a JSON string.
+void appendString(QByteArray &out, QStringView text);
 } // namespace JSONWriter

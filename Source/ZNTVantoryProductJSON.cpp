@@ -21,35 +21,57 @@ const QString IdKey = QStringLiteral("id");
 const QString PublishedIdKey = QStringLiteral("ID");
 
 // Keys on which JSONcopy does more than move "id"; a record holding one takes the full copy.
-bool needsFullCopy(const Dictionary &record)
+bool isFullCopyKey(const QString &key)
 {
-    return record.contains(QStringLiteral("costs")) || record.contains(QStringLiteral("blacklist")) ||
-           record.contains(QStringLiteral("optionSets")) || record.contains(QStringLiteral("cart"));
+    switch (key.size()) {
+    case 4:
+        return key == QLatin1String("cart");
+    case 5:
+        return key == QLatin1String("costs");
+    case 9:
+        return key == QLatin1String("blacklist");
+    case 10:
+        return key == QLatin1String("optionSets");
+    default:
+        return false;
+    }
 }
 
-void appendKey(QByteArray &out, bool &first, const QString &key)
+void appendKey(QByteArray &out, bool &first, QStringView key)
 {
     if (!first) {
         out.append(',');
     }
     first = false;
-    JSONWriter::append(out, key);
+    JSONWriter::appendString(out, key);
     out.append(':');
 }
 
-// Writes the record as its published copy with "id" as "ID"; `special` writes the keys it
-// takes over (answering true) and may refuse (setting ok to false).
+// Writes the record as its published copy would be, "id" as "ID"; `special` writes the keys
+// it takes over (answering true).
 template <typename Special>
-bool appendRecord(QByteArray &out, const DictionaryPtr &source, QString *error, Special special)
+bool appendRecord(QByteArray &out, const DictionaryPtr &source, QString *error, Special special,
+                  bool fullCopy = false)
 {
-    const DictionaryPtr record = needsFullCopy(*source) ? JSONcopy(*source) : source;
+    const qsizetype start = out.size();
+    const DictionaryPtr record = fullCopy ? JSONcopy(*source) : source;
     const QMap<QString, Value> &items = record->items();
-    const bool hasId = record->contains(IdKey);
+    const Value *id = nullptr;
+    const Value *publishedId = nullptr;
     out.append('{');
     bool first = true;
     for (auto it = items.cbegin(); it != items.cend(); ++it) {
         const QString &key = it.key();
-        if (key == IdKey || (hasId && key == PublishedIdKey)) {
+        if (!fullCopy && isFullCopyKey(key)) {
+            out.truncate(start);
+            return appendRecord(out, source, error, special, true);
+        }
+        if (key == IdKey) {
+            id = &it.value();
+            continue;
+        }
+        if (key == PublishedIdKey) {
+            publishedId = &it.value();
             continue;
         }
         if (special(out, first, key, it.value())) {
@@ -60,9 +82,9 @@ bool appendRecord(QByteArray &out, const DictionaryPtr &source, QString *error, 
             return false;
         }
     }
-    if (hasId) {
+    if (id || publishedId) {
         appendKey(out, first, PublishedIdKey);
-        if (!JSONWriter::append(out, record->value(IdKey), error)) {
+        if (!JSONWriter::append(out, id ? *id : *publishedId, error)) {
             return false;
         }
     }
@@ -93,7 +115,7 @@ bool appendOption(QByteArray &out, const Value &item, QString *error)
                 // Published as its day next to the flag, whatever the flag says; left out without one.
                 if (option->contains(key + QStringLiteral("Enabled")) && value.isDate()) {
                     appendKey(o, first, key);
-                    JSONWriter::append(o, descriptionSQLDateFormat(value.toDate()));
+                    JSONWriter::appendString(o, descriptionSQLDateFormat(value.toDate()));
                 }
                 return true;
             }
@@ -128,7 +150,7 @@ bool appendVersion(QByteArray &out, const Value &item, const QStringList &images
         out, version, error, [&](QByteArray &o, bool &first, const QString &key, const Value &value) {
             if (key == QLatin1String("lastQuantityUpdate") && value.isDate()) {
                 appendKey(o, first, key);
-                JSONWriter::append(o, descriptionSQLDateTimeFormat(value.toDate()));
+                JSONWriter::appendString(o, descriptionSQLDateTimeFormat(value.toDate()));
                 return true;
             }
             if (key == QLatin1String("image")) {
@@ -198,11 +220,11 @@ bool appendProduct(QByteArray &out, ZNTVantoryProduct &product, ZNTVantory &plug
     out.append(product.exportState() == -1 ? '1' : '0');
     if (!product.name().isNull()) {
         out.append(",\"name\":");
-        JSONWriter::append(out, product.name());
+        JSONWriter::appendString(out, product.name());
     }
     if (!product.pageURL().isNull()) {
         out.append(",\"pageURL\":");
-        JSONWriter::append(out, product.pageURL());
+        JSONWriter::appendString(out, product.pageURL());
     }
     out.append(",\"categories\":");
     if (!JSONWriter::append(out, product.categories(), error)) {
@@ -213,7 +235,7 @@ bool appendProduct(QByteArray &out, ZNTVantoryProduct &product, ZNTVantory &plug
             plugin.htmlForAttributedString(product.longDescriptionStyledText(), params).value_or(QString()));
     }
     out.append(",\"description\":{\"short\":");
-    JSONWriter::append(out, product.shortDescription().isNull() ? QString() : product.shortDescription());
+    JSONWriter::appendString(out, product.shortDescription());
     out.append(",\"long\":");
     JSONWriter::append(out,
                        product.longDescriptionHTML().isNull() ? QString() : product.longDescriptionHTML());
@@ -222,11 +244,17 @@ bool appendProduct(QByteArray &out, ZNTVantoryProduct &product, ZNTVantory &plug
         return false;
     }
     out.append(",\"publishDate\":");
-    JSONWriter::append(out, descriptionSQLDateTimeFormat(product.creationDate()));
+    JSONWriter::appendString(out, descriptionSQLDateTimeFormat(product.creationDate()));
 
     const QStringList images = imageAddresses(product, plugin, resourceError);
-    out.append(",\"images\":");
-    JSONWriter::append(out, Array::fromStrings(images));
+    out.append(",\"images\":[");
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        if (i > 0) {
+            out.append(',');
+        }
+        JSONWriter::appendString(out, images.at(i));
+    }
+    out.append(']');
     out.append(",\"options\":");
     if (!appendList(out, product.options(),
                     [&](const Value &item) { return appendOption(out, item, error); })) {

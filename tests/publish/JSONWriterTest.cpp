@@ -36,6 +36,21 @@ TEST(JSONWriter, WritesCompactJSONThatParsesBack)
     EXPECT_EQ(*JSONWriter::write(Array::create({0.1, 10.0, -3})), "[0.1,10,-3]");
 }
 
+TEST(JSONWriter, EncodesEveryCharacterAsUtf8)
+{
+    const QString texts[] = {QString::fromUtf8("a\xf0\x9f\x98\x80"
+                                               "b"),
+                             QString::fromUtf8("\xc3\xa9\xe2\x82\xac"), QString(QChar(0x7f)) + QChar(0x1f),
+                             QString()};
+    for (const QString &text : texts) {
+        const QByteArray json = *JSONWriter::write(Array::create({text}));
+        EXPECT_EQ(QJsonDocument::fromJson(json).array().at(0).toString(), text) << json.constData();
+    }
+    const QString lone = QStringLiteral("x") + QChar(0xd800) + QStringLiteral("y");
+    EXPECT_EQ(QJsonDocument::fromJson(*JSONWriter::write(Array::create({lone}))).array().at(0).toString(),
+              QStringLiteral("x") + QChar(0xfffd) + QStringLiteral("y"));
+}
+
 TEST(JSONWriter, RefusesValuesJSONCannotCarry)
 {
     const Value bad[] = {
