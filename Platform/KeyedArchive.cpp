@@ -8,6 +8,7 @@
 #include <QCborStreamReader>
 #include <QCborStreamWriter>
 
+#include <algorithm>
 #include <limits>
 
 // Layout: a map {"$archiver": kArchiverName, "$version": 1, "$top": fields}. Fields, object
@@ -350,8 +351,10 @@ bool KeyedUnarchiver::readArray(QCborStreamReader &reader, Value &out, int depth
     m_shared.append(array);
     m_pending.append(false);
     QList<Value> items;
+    // Every item takes at least a byte; a damaged length must not reserve much memory.
     if (reader.isLengthKnown())
-        items.reserve(qsizetype(qMin<quint64>(reader.length(), quint64(m_size))));
+        items.reserve(qsizetype(std::min<quint64>(
+            {reader.length(), quint64(m_size - reader.currentOffset()), quint64(1) << 16})));
     if (!reader.enterContainer())
         return failReader(reader);
     while (reader.hasNext()) {
