@@ -71,7 +71,6 @@ std::optional<QList<ZNTVantoryCSVRow>> ZNTVantoryCSVParser::arrayOfParsedRows()
     m_chars = nullptr;
     m_length = 0;
     m_position = 0;
-    m_scratch.clear();
     m_storage.reset();
     return rows;
 }
@@ -140,7 +139,7 @@ std::optional<ZNTVantoryCSVRow> ZNTVantoryCSVParser::parseRecord()
     for (;;) {
         if (m_fieldNames.size() < column)
             appendFieldName(QStringLiteral("FIELD_%1").arg(column));
-        fields.append(storeField(*field));
+        fields.append(spanOf(*field));
         if (!parseSeparator())
             break;
         field = parseField();
@@ -206,8 +205,7 @@ std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseTwoDoubleQuot
         m_chars[m_position + 1] == kDoubleQuote) {
         const qsizetype start = m_position;
         m_position += 2;
-        // The pair stands for its first quote.
-        return Text{start, start + 1};
+        return Text{start, m_position, true};
     }
     return std::nullopt;
 }
@@ -283,34 +281,20 @@ std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseTextData()
 
 void ZNTVantoryCSVParser::appendTo(Text &value, const Text &piece)
 {
-    if (!value.inScratch && value.end == piece.start) {
-        value.end = piece.end;
-        return;
-    }
-    // The value no longer is one range of the input (a doubled quote was dropped).
-    if (!value.inScratch) {
-        m_scratch = QString(reinterpret_cast<const QChar *>(m_chars + value.start), value.end - value.start);
-        value.inScratch = true;
-    }
-    m_scratch.append(reinterpret_cast<const QChar *>(m_chars + piece.start), piece.end - piece.start);
+    // The pieces of a quoted field follow each other, so the value stays one range of the
+    // input and nothing is copied; doubled quotes are undone when the text is taken.
+    value.end = piece.end;
+    value.escaped = value.escaped || piece.escaped;
 }
 
 QString ZNTVantoryCSVParser::textOf(const Text &text) const
 {
-    if (text.inScratch)
-        return m_scratch;
-    if (text.isEmpty())
-        return QStringLiteral("");
-    return m_csvString.mid(text.start, text.end - text.start);
+    return ZNTVantoryCSVRowStorage::fieldText(m_csvString, spanOf(text));
 }
 
-ZNTVantoryCSVRowStorage::Span ZNTVantoryCSVParser::storeField(const Text &field)
+ZNTVantoryCSVRowStorage::Span ZNTVantoryCSVParser::spanOf(const Text &text)
 {
-    if (!field.inScratch)
-        return {field.start, field.end - field.start};
-    const qsizetype offset = m_storage->unescaped.size();
-    m_storage->unescaped.append(m_scratch);
-    return {-offset - 1, m_scratch.size()};
+    return {text.escaped ? -text.start - 1 : text.start, text.end - text.start};
 }
 
 void ZNTVantoryCSVParser::appendFieldName(const QString &name)

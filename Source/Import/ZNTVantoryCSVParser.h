@@ -36,12 +36,12 @@ public:
     }
 
 private:
-    // A matched piece of text: a range of the input, or the scratch text when a doubled
-    // quote made the value differ from the input.
+    // A matched piece of text: a range of the input. `escaped` marks a range that holds
+    // doubled quotes, each standing for one quote.
     struct Text {
         qsizetype start = 0;
         qsizetype end = 0;
-        bool inScratch = false;
+        bool escaped = false;
         bool isEmpty() const { return end == start; }
     };
 
@@ -63,9 +63,9 @@ private:
     {
         return c < 128 ? m_endTextAscii[c] : (isNewline(c) || c == m_separatorFirst);
     }
-    void appendTo(Text &value, const Text &piece);
+    static void appendTo(Text &value, const Text &piece);
     QString textOf(const Text &text) const;
-    ZNTVantoryCSVRowStorage::Span storeField(const Text &field);
+    static ZNTVantoryCSVRowStorage::Span spanOf(const Text &text);
     void appendFieldName(const QString &name);
 
     QString m_csvString;
@@ -84,6 +84,5 @@ private:
     const char16_t *m_chars = nullptr;
     qsizetype m_length = 0;
     qsizetype m_position = 0;
-    QString m_scratch;
     std::shared_ptr<ZNTVantoryCSVRowStorage> m_storage;
 };

@@ -16,6 +16,18 @@ void ZNTVantoryCSVRowStorage::appendName(const QString &name)
     nextColumnWithName[c] = column;
 }
 
+QString ZNTVantoryCSVRowStorage::fieldText(const QString &text, const Span &span)
+{
+    // An empty field is the empty text, not a null one.
+    if (span.length == 0)
+        return QStringLiteral("");
+    if (span.offset >= 0)
+        return text.mid(span.offset, span.length);
+    QString field = text.mid(-span.offset - 1, span.length);
+    field.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return field;
+}
+
 int ZNTVantoryCSVRow::columnOf(const QString &name) const
 {
     if (!m_storage)
@@ -37,19 +49,11 @@ QString ZNTVantoryCSVRow::value(const QString &name) const
     return c < 0 ? QString() : field(c);
 }
 
-QStringView ZNTVantoryCSVRow::view(const QString &name) const
-{
-    const int c = columnOf(name);
-    return c < 0 ? QStringView() : m_storage->fieldText(m_fields.at(c));
-}
-
 QString ZNTVantoryCSVRow::field(int column) const
 {
     if (column < 0 || column >= fieldCount())
         return QString();
-    // An empty field is the empty text, not a null one.
-    const QStringView text = m_storage->fieldText(m_fields.at(column));
-    return text.isEmpty() ? QStringLiteral("") : text.toString();
+    return m_storage->fieldText(m_fields.at(column));
 }
 
 QStringList ZNTVantoryCSVRow::keys() const

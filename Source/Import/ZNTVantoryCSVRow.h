@@ -14,25 +14,23 @@
 // What the rows of one parse share. The reader appends to it while it parses; rows only
 // read the parts that existed when they were made.
 struct ZNTVantoryCSVRowStorage {
-    // Where a field's text is: a range of `text`, or (offset < 0) of `unescaped` at -offset - 1.
+    // A field is a range of `text`. A quoted field's range is what stands between its quotes;
+    // when it holds doubled quotes (offset < 0, the range at -offset - 1) they are undone on
+    // reading, so no field text is copied while parsing.
     struct Span {
         qsizetype offset = 0;
         qsizetype length = 0;
     };
 
     QString text;      // the parsed text, shared with the reader
-    QString unescaped; // quoted fields whose doubled quotes had to be undone
     QStringList names; // column names in column order
     // The first column of each name, and for each column the next one with the same name.
     QHash<QString, int> firstColumn;
     QList<int> nextColumnWithName;
 
     void appendName(const QString &name);
-    QStringView fieldText(const Span &span) const
-    {
-        return span.offset >= 0 ? QStringView(text).mid(span.offset, span.length)
-                                : QStringView(unescaped).mid(-span.offset - 1, span.length);
-    }
+    static QString fieldText(const QString &text, const Span &span);
+    QString fieldText(const Span &span) const { return fieldText(text, span); }
 };
 
 class ZNTVantoryCSVRow final {
@@ -48,7 +46,6 @@ public:
     bool contains(const QString &name) const { return columnOf(name) >= 0; }
     // The field text, or a null text when the row has no field of that name.
     QString value(const QString &name) const;
-    QStringView view(const QString &name) const;
     // The distinct names of the row's fields, in column order.
     QStringList keys() const;
     int count() const { return int(keys().size()); }
