@@ -1,5 +1,6 @@
 #include "PublishCommand.h"
 
+#include "Host/RWApplication.h"
 #include "Host/RWDocumentFile.h"
 #include "Host/SiteExporter.h"
 #include "Source/ZNTVantory.h"
@@ -27,9 +28,9 @@ QTextStream &err()
 
 int usage(const QString &problem)
 {
-    err()
-        << "vantory-host publish: " << problem << "\n"
-        << "usage: vantory-host publish DOCUMENT --out FOLDER [--mode publish|export|preview] [--base URL]\n";
+    err() << "vantory-host publish: " << problem << "\n"
+          << "usage: vantory-host publish DOCUMENT --out FOLDER [--mode publish|export|preview|masterStyle] "
+             "[--base URL]\n";
     err().flush();
     return 2;
 }
@@ -45,6 +46,8 @@ int PublishCommand::run(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("document"), QStringLiteral("The site document to publish."));
+    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Output folder (or --out)."),
+                                 QStringLiteral("[folder]"));
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Output folder."),
                                        QStringLiteral("folder"));
     const QCommandLineOption modeOption(QStringLiteral("mode"), QStringLiteral("publish, export or preview."),
@@ -55,10 +58,13 @@ int PublishCommand::run(const QStringList &arguments)
     if (!parser.parse(QStringList{QStringLiteral("vantory-host")} + arguments)) {
         return usage(parser.errorText());
     }
-    if (parser.positionalArguments().size() != 1) {
-        return usage(QStringLiteral("give exactly one site document"));
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty() || positional.size() > 2 ||
+        (positional.size() == 2 && parser.isSet(outOption))) {
+        return usage(QStringLiteral("give one site document and one output folder"));
     }
-    if (!parser.isSet(outOption) || parser.value(outOption).isEmpty()) {
+    const QString output = positional.size() == 2 ? positional.at(1) : parser.value(outOption);
+    if (output.isEmpty()) {
         return usage(QStringLiteral("--out FOLDER is required"));
     }
     const QString mode = parser.value(modeOption);
@@ -69,7 +75,7 @@ int PublishCommand::run(const QStringList &arguments)
     ZNTVantoryProduct::registerClass();
     ZNTVantory::registerPluginClass();
 
-    const QString documentPath = parser.positionalArguments().first();
+    const QString documentPath = positional.first();
     QString error;
     const RWDocumentPtr document = RWDocumentFile::read(documentPath, &error);
     if (!document) {
@@ -78,12 +84,20 @@ int PublishCommand::run(const QStringList &arguments)
         return 1;
     }
 
+    // An open document, as in the editor: export notifications reach every open page.
+    RWApplication::shared().addWindow(document);
     SiteExporter exporter(document);
     if (parser.isSet(baseOption)) {
         exporter.setBaseURL(parser.value(baseOption));
     }
-    const QString folder = QDir(parser.value(outOption)).absolutePath();
+    const QString folder = QDir(output).absolutePath();
     const SiteExporter::Result result = exporter.exportSite(folder, mode);
+    for (const RWPagePtr &page : document->pages()) {
+        if (const RWAbstractPluginPtr plugin = page->plugin()) {
+            plugin->unloadPluginOnDocumentClose();
+        }
+    }
+    RWApplication::shared().removeWindowsOfDocument(document);
 
     out() << "Site '" << document->siteTitle() << "' (" << mode << ") written to " << folder << "\n";
     for (const QString &page : result.pageFiles) {

@@ -1,6 +1,7 @@
 #pragma once
 // The command line's publish job:
 //   vantory-host publish DOCUMENT --out FOLDER [--mode publish|export|preview] [--base URL]
+// (the folder may also follow the document as a second argument)
 
 #include <QStringList>
 
