@@ -1,0 +1,46 @@
+#include "ZNTVantoryEditorRegistration.h"
+
+#include "ZNTVantoryCostTypeTabIdentifierValueTransformer.h"
+#include "ZNTVantoryCostValueStringValueTransformer.h"
+#include "ZNTVantoryDeliveryDictionaryTagValueTransformer.h"
+#include "ZNTVantoryHexColorValueTransformer.h"
+#include "ZNTVantoryItemIDStringValueTransformer.h"
+#include "ZNTVantoryNonBlankStringFormatter.h"
+#include "ZNTVantoryOptionSetTypeValuesHiddenValueTransformer.h"
+#include "ZNTVantoryOptionTypeTabIdentifierValueTransformer.h"
+#include "ZNTVantoryProductEnabledStringValueTransformer.h"
+#include "ZNTVantoryResourceIdentifierEditableValueTransformer.h"
+#include "ZNTVantoryResourceIdentifierTypeValueTransformer.h"
+#include "ZNTVantoryStringDateValueTransformer.h"
+#include "ZNTVantoryUniqueCouponCodeFormatter.h"
+#include "ZNTVantoryUniqueSKUFormatter.h"
+
+namespace {
+template <typename T> void registerTransformer()
+{
+    ValueTransformerRegistry::shared().setValueTransformer(std::make_shared<T>(), T::ClassName);
+}
+template <typename T> void registerFormatter()
+{
+    FormatterRegistry::shared().registerFormatterClass(T::ClassName, [] { return std::make_shared<T>(); });
+}
+} // namespace
+
+void registerEditorValueTransformers()
+{
+    registerTransformer<ZNTVantoryResourceIdentifierEditableValueTransformer>();
+    registerTransformer<ZNTVantoryResourceIdentifierTypeValueTransformer>();
+    registerTransformer<ZNTVantoryDeliveryDictionaryTagValueTransformer>();
+    registerTransformer<ZNTVantoryProductEnabledStringValueTransformer>();
+    registerTransformer<ZNTVantoryItemIDStringValueTransformer>();
+    registerTransformer<ZNTVantoryOptionTypeTabIdentifierValueTransformer>();
+    registerTransformer<ZNTVantoryOptionSetTypeValuesHiddenValueTransformer>();
+    registerTransformer<ZNTVantoryCostTypeTabIdentifierValueTransformer>();
+    registerTransformer<ZNTVantoryCostValueStringValueTransformer>();
+    registerTransformer<ZNTVantoryStringDateValueTransformer>();
+    registerTransformer<ZNTVantoryHexColorValueTransformer>();
+
+    registerFormatter<ZNTVantoryNonBlankStringFormatter>();
+    registerFormatter<ZNTVantoryUniqueSKUFormatter>();
+    registerFormatter<ZNTVantoryUniqueCouponCodeFormatter>();
+}

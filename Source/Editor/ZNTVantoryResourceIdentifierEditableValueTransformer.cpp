@@ -1,0 +1,14 @@
+#include "ZNTVantoryResourceIdentifierEditableValueTransformer.h"
+
+#include "ZNTVantoryValueTransformerReasons.h"
+
+using namespace ZNTVantoryValueTransformerReasons;
+
+Value ZNTVantoryResourceIdentifierEditableValueTransformer::transformedValue(const Value &value) const
+{
+    if (value.isNull())
+        return {};
+    if (!value.isString())
+        raise(NotString, value);
+    return value.toString() == QLatin1String("URL");
+}
