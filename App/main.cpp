@@ -1,7 +1,146 @@
+// vantory-host: the host application. Without a command it opens site documents in windows
+// (the built-in demo site when none is given); the commands do the same jobs headless.
+
+#include "DocumentWindow.h"
+#include "HostCommands.h"
+
+#include "Platform/Alert.h"
+#include "Platform/Widgets/AlertPresenter.h"
+#include "Source/ZNTVantory.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+const QStringList kCommands = {QStringLiteral("list"), QStringLiteral("make-demo"),
+                               QStringLiteral("publish")};
+
+QString helpText()
+{
+    return QStringLiteral(
+        "Usage: vantory-host [options] [FILE...]\n"
+        "       vantory-host COMMAND [options] ARGUMENTS\n"
+        "\n"
+        "Opens site documents (.vsite) in windows; without FILE, the built-in demo site.\n"
+        "\n"
+        "Commands:\n"
+        "  list FILE                 Print the site's pages, their plug-ins and resources.\n"
+        "  make-demo OUT             Write the demo site document to OUT.\n"
+        "  publish FILE FOLDER       Export the site into FOLDER (see --mode).\n"
+        "\n"
+        "Options:\n"
+        "  --mode MODE               Export mode of publish: publish (default), export,\n"
+        "                            preview or masterStyle.\n"
+        "  --screenshot PNG          Open the window, save a picture of it to PNG and quit.\n"
+        "  -h, --help                Show this help.\n"
+        "  -v, --version             Show the version of the shop plug-in.\n");
+}
+
+bool isHeadless(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (kCommands.contains(arg) || arg == QLatin1String("-h") || arg == QLatin1String("--help") ||
+            arg == QLatin1String("-v") || arg == QLatin1String("--version"))
+            return true;
+        // A picture of the window needs no screen either, when there is none.
+        if (arg == QLatin1String("--screenshot") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    // The commands need no display.
+    if (isHeadless(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("vantory-host"));
+    QApplication::setOrganizationName(QStringLiteral("Vantory"));
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version."));
+    const QCommandLineOption mode(QStringLiteral("mode"), QStringLiteral("Export mode."),
+                                  QStringLiteral("MODE"), QStringLiteral("publish"));
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"), QStringLiteral("Save a picture of the window."), QStringLiteral("PNG"));
+    parser.addOptions({help, version, mode, screenshot});
+    if (!parser.parse(QApplication::arguments())) {
+        err << parser.errorText() << "\n\n" << helpText();
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        out << helpText();
+        return 0;
+    }
+
+    HostCommands::registerPlugins();
+    if (parser.isSet(version)) {
+        out << ZNTVantory::versionString(true) << Qt::endl;
+        return 0;
+    }
+
+    const QStringList args = parser.positionalArguments();
+    const QString command = args.value(0);
+    auto usage = [&](const QString &text) {
+        err << text << "\n\n" << helpText();
+        return 2;
+    };
+    if (command == QLatin1String("list"))
+        return args.size() == 2 ? HostCommands::list(args.at(1), out, err)
+                                : usage(QStringLiteral("list needs one FILE."));
+    if (command == QLatin1String("make-demo"))
+        return args.size() == 2 ? HostCommands::makeDemo(args.at(1), out, err)
+                                : usage(QStringLiteral("make-demo needs OUT."));
+    if (command == QLatin1String("publish")) {
+        if (args.size() != 3)
+            return usage(QStringLiteral("publish needs FILE and FOLDER."));
+        return HostCommands::publish(args.at(1), args.at(2), parser.value(mode), out, err);
+    }
+
+    AlertPresenter::install(std::make_shared<QtAlertPresenter>());
+    QList<DocumentWindow *> windows;
+    if (args.isEmpty()) {
+        if (DocumentWindow *window = DocumentWindow::openDemo())
+            windows << window;
+    }
+    for (const QString &path : args) {
+        if (DocumentWindow *window = DocumentWindow::openFile(path))
+            windows << window;
+    }
+    if (windows.isEmpty())
+        return 1;
+
+    if (parser.isSet(screenshot)) {
+        const QString png = parser.value(screenshot);
+        QTimer::singleShot(300, &app, [&] {
+            const bool saved = windows.first()->grab().save(png, "PNG");
+            if (!saved)
+                err << "Cannot write " << png << Qt::endl;
+            AlertPresenter::install({});
+            for (DocumentWindow *window : windows)
+                window->document()->clearChanges();
+            QApplication::closeAllWindows();
+            QApplication::exit(saved ? 0 : 1);
+        });
+    }
+    const int code = QApplication::exec();
+    AlertPresenter::install({});
+    return code;
 }

@@ -1,0 +1,268 @@
+#include "DemoSite.h"
+
+#include "Source/ZNTVantory.h"
+#include "Source/ZNTVantoryProduct.h"
+#include "Source/ZNTVantoryResourceHandler.h"
+#include "Source/ZNTVantorySettings.h"
+
+#include "Platform/Array.h"
+#include "Platform/Bundle.h"
+#include "Platform/Dictionary.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
+namespace DemoSite {
+namespace {
+
+// A product photo stand-in: a coloured card with the product's initial.
+QByteArray photo(const QColor &colour, const QString &letter)
+{
+    QImage image(480, 360, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colour.lighter(150));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPointF(240, 180), 120, 120);
+    QFont font = painter.font();
+    font.setPixelSize(140);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(colour.darker(200));
+    painter.drawText(image.rect(), Qt::AlignCenter, letter);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 85);
+    return bytes;
+}
+
+DictionaryPtr version(const QString &name, const QString &sku, double price, qint64 stock, double weight)
+{
+    DictionaryPtr v = ZNTVantoryProduct::defaultVersion();
+    v->setValue(name, QStringLiteral("name"));
+    v->setValue(sku, QStringLiteral("SKU"));
+    v->setValue(price, QStringLiteral("price"));
+    v->setValue(stock, QStringLiteral("stockQuantity"));
+    v->setValue(stock, QStringLiteral("quantity"));
+    v->setValue(weight, QStringLiteral("weight"));
+    return v;
+}
+
+DictionaryPtr option(const QString &name, const QString &type,
+                     const QList<std::pair<QString, double>> &values = {})
+{
+    DictionaryPtr o = ZNTVantoryProduct::defaultOption();
+    o->setValue(name, QStringLiteral("name"));
+    o->setValue(type, QStringLiteral("type"));
+    const ArrayPtr list = o->array(QStringLiteral("values"));
+    for (const auto &[text, price] : values) {
+        DictionaryPtr v = ZNTVantoryProduct::defaultOptionValue();
+        v->setValue(text, QStringLiteral("value"));
+        v->setValue(price, QStringLiteral("price"));
+        list->append(v);
+    }
+    return o;
+}
+
+DictionaryPtr siteImage(const RWSiteResourcePtr &resource, const ZNTVantory &plugin)
+{
+    const QString path = ZNTVantoryResourceHandler::pathForResourceIdentifier(resource->identifier(), plugin)
+                             .value_or(QStringLiteral("resources/") + resource->name());
+    return Dictionary::create(
+        {{QStringLiteral("identifier"), resource->identifier()}, {QStringLiteral("path"), path}});
+}
+
+ZNTVantoryProductPtr product(const QString &name, const QString &summary, const QString &markdown,
+                             const QStringList &categories, const QStringList &tags)
+{
+    ZNTVantoryProductPtr p = ZNTVantoryProduct::create();
+    p->setName(name);
+    p->setShortDescription(summary);
+    p->setLongDescriptionMarkdown(markdown);
+    p->setCategories(Array::fromStrings(categories));
+    p->setTags(Array::fromStrings(tags));
+    return p;
+}
+
+void fillCatalogue(ZNTVantory &shop, const QList<RWSiteResourcePtr> &images)
+{
+    const ArrayPtr products = shop.products();
+
+    ZNTVantoryProductPtr rye =
+        product(QStringLiteral("Rye Sourdough Loaf"), QStringLiteral("Dark rye, three-day sourdough."),
+                QStringLiteral("Baked every morning.\n\n* 100 % rye\n* no yeast added"),
+                {QStringLiteral("Bread")}, {QStringLiteral("vegan"), QStringLiteral("sourdough")});
+    rye->setVersions(
+        Array::create({version(QStringLiteral("Small (500 g)"), QStringLiteral("RYE-500"), 4.5, 40, 0.5),
+                       version(QStringLiteral("Large (1 kg)"), QStringLiteral("RYE-1000"), 7.9, 25, 1.0)}));
+    rye->setOptions(Array::create({option(QStringLiteral("Sliced"), QStringLiteral("checkbox"))}));
+    rye->setResources(Array::create({siteImage(images.at(0), shop)}));
+    rye->versions()->at(0).toDictionary()->setValue(images.at(0)->identifier(), QStringLiteral("image"));
+    products->append(rye);
+
+    ZNTVantoryProductPtr croissant =
+        product(QStringLiteral("Butter Croissant"), QStringLiteral("Flaky, all butter."),
+                QStringLiteral("Laminated by hand with **French butter**."), {QStringLiteral("Pastry")},
+                {QStringLiteral("breakfast")});
+    croissant->setVersions(
+        Array::create({version(QStringLiteral("Croissant"), QStringLiteral("CRO-1"), 1.8, 120, 0.08)}));
+    croissant->setOptions(
+        Array::create({option(QStringLiteral("Box"), QStringLiteral("select"),
+                              {{QStringLiteral("Single"), 0.0}, {QStringLiteral("Box of 6"), 8.5}})}));
+    croissant->setResources(Array::create(
+        {siteImage(images.at(1), shop),
+         Dictionary::create(
+             {{QStringLiteral("identifier"), QStringLiteral("URL")},
+              {QStringLiteral("path"), QStringLiteral("https://images.example.com/croissant-side.jpg")}})}));
+    products->append(croissant);
+
+    ZNTVantoryProductPtr course = product(QStringLiteral("Home Baking Course (PDF)"),
+                                          QStringLiteral("Forty pages of recipes and technique."),
+                                          QStringLiteral("Delivered as a download link after payment."),
+                                          {QStringLiteral("Books")}, {QStringLiteral("digital")});
+    DictionaryPtr pdf = version(QStringLiteral("PDF"), QStringLiteral("COURSE-PDF"), 12.0, 0, 0.0);
+    pdf->setValue(Dictionary::create({{QStringLiteral("shipping"), 0}, {QStringLiteral("digital"), 1}}),
+                  QStringLiteral("delivery"));
+    course->setVersions(Array::create({pdf}));
+    products->append(course);
+
+    ZNTVantoryProductPtr voucher =
+        product(QStringLiteral("Gift Voucher"), QStringLiteral("For any amount you like."), QString(),
+                {QStringLiteral("Gifts")}, {});
+    voucher->setVersions(
+        Array::create({version(QStringLiteral("Voucher"), QStringLiteral("GIFT"), 0.0, 0, 0.0)}));
+    DictionaryPtr amount = option(QStringLiteral("Amount"), QStringLiteral("number"));
+    amount->setValue(10, QStringLiteral("min"));
+    amount->setValue(200, QStringLiteral("max"));
+    amount->setValue(1, QStringLiteral("multiplier"));
+    amount->setValue(1, QStringLiteral("required"));
+    DictionaryPtr date = option(QStringLiteral("Send on"), QStringLiteral("date"));
+    date->setValue(true, QStringLiteral("minDateEnabled"));
+    date->setValue(QDateTime(QDate(2027, 1, 1), QTime(0, 0), Qt::UTC), QStringLiteral("minDate"));
+    voucher->setOptions(Array::create({amount, date}));
+    voucher->setResources(Array::create({siteImage(images.at(2), shop)}));
+    products->append(voucher);
+
+    ZNTVantoryProductPtr stollen =
+        product(QStringLiteral("Christmas Stollen"), QStringLiteral("Back in December."), QString(),
+                {QStringLiteral("Cakes"), QStringLiteral("Seasonal")}, {QStringLiteral("seasonal")});
+    stollen->setVersions(Array::create(
+        {version(QStringLiteral("Stollen (750 g)"), QStringLiteral("STOLLEN"), 14.5, 0, 0.75)}));
+    stollen->setExportState(-1);
+    products->append(stollen);
+
+    ZNTVantoryProductPtr draft =
+        product(QStringLiteral("Spelt Bread (draft)"), QString(), QString(), {QStringLiteral("Bread")}, {});
+    draft->setExportState(0);
+    products->append(draft);
+}
+
+void fillSettings(ZNTVantory &shop)
+{
+    using namespace ZNTVantorySettings;
+    const QDateTime now(QDate(2027, 1, 1), QTime(9, 0));
+
+    DictionaryPtr welcome = costRecord(now);
+    welcome->setValue(QStringLiteral("Welcome coupon"), QStringLiteral("name"));
+    welcome->setValue(-5, QStringLiteral("price"));
+    welcome->setValue(QStringLiteral("WELCOME5"), QStringLiteral("couponCode"));
+    welcome->setValue(true, QStringLiteral("couponRequired"));
+    welcome->setValue(100, QStringLiteral("couponLimit"));
+    welcome->setValue(now, QStringLiteral("couponUpdate"));
+    DictionaryPtr packing = costRecord(now);
+    packing->setValue(QStringLiteral("Packing"), QStringLiteral("name"));
+    packing->setValue(QStringLiteral("items"), QStringLiteral("type"));
+    packing->setValue(1.5, QStringLiteral("price"));
+    packing->array(QStringLiteral("steps"))->append(stepRecord(packing->array(QStringLiteral("steps"))));
+
+    DictionaryPtr standard = shippingRecord();
+    standard->setValue(QStringLiteral("Standard parcel"), QStringLiteral("name"));
+    standard->setValue(QStringLiteral("weight"), QStringLiteral("type"));
+    const ArrayPtr steps = standard->array(QStringLiteral("steps"));
+    for (double price : {4.9, 6.9}) {
+        DictionaryPtr step = stepRecord(steps);
+        step->setValue(price, QStringLiteral("price"));
+        steps->append(step);
+    }
+    standard->setValue(true, QStringLiteral("freeOverAmountEnabled"));
+    standard->setValue(60, QStringLiteral("freeOverAmount"));
+    standard->setValue(Array::fromStrings({QStringLiteral("DE"), QStringLiteral("AT")}),
+                       QStringLiteral("countries"));
+    DictionaryPtr pickup = shippingRecord();
+    pickup->setValue(QStringLiteral("Pick up at the bakery"), QStringLiteral("name"));
+
+    DictionaryPtr wrapping = optionSetRecord();
+    wrapping->setValue(QStringLiteral("Gift wrapping"), QStringLiteral("name"));
+    DictionaryPtr wrap = wrapping->array(QStringLiteral("optionSetOptions"))->first().toDictionary();
+    wrap->setValue(QStringLiteral("Wrap as a gift"), QStringLiteral("name"));
+
+    DictionaryPtr blocked = blacklistEntry();
+    blocked->setValue(QStringLiteral("chargebacks@example.invalid"), QStringLiteral("value"));
+    blocked->setValue(QStringLiteral("Two charge-backs in 2026."), QStringLiteral("notes"));
+
+    auto rw = Dictionary::create({
+        {HeaderEditorType, QStringLiteral("Markdown")},
+        {HeaderMarkdown, QStringLiteral("Fresh from the oven, delivered to your door.")},
+        {HeaderHTML, QStringLiteral("<p>Fresh from the oven, delivered to your door.</p>")},
+        {FooterEditorType, QStringLiteral("HTML")},
+        {FooterHTML, QStringLiteral("<p>Prices include VAT.</p>")},
+        {Blacklist, Array::create({blocked})},
+        {ExportVersion,
+         Bundle::pluginBundle().objectForInfoDictionaryKey(QStringLiteral("ZNTExportVersion"))},
+    });
+    auto cart = Dictionary::create({{Costs, Array::create({welcome, packing})},
+                                    {OptionSets, Array::create({wrapping})},
+                                    {Shipping, Array::create({standard, pickup})}});
+    auto general = Dictionary::create({{QStringLiteral("shopName"), QStringLiteral("Corner Bakery")},
+                                       {QStringLiteral("currency"), QStringLiteral("EUR")}});
+    auto settings = Dictionary::create({{QStringLiteral("general"), general}});
+    auto json = Dictionary::create({{Settings, settings}, {Cart, cart}});
+    auto config = Dictionary::create(
+        {{QStringLiteral("VT_DEBUG_MODE"), 0},
+         {QStringLiteral("VT_EMAIL_FROM_ADDRESS"), QStringLiteral("shop@bakery.example.com")}});
+    shop.panels()->setValue(rw, RW);
+    shop.panels()->setValue(json, JSON);
+    shop.panels()->setValue(Dictionary::create({{Config, config}}), PHP);
+}
+
+} // namespace
+
+RWDocumentPtr build()
+{
+    auto document = std::make_shared<RWDocument>();
+    document->setSiteTitle(QStringLiteral("Corner Bakery"));
+    document->setSiteURL(QStringLiteral("https://bakery.example.com/"));
+
+    auto imageFolder = std::make_shared<RWSiteFolder>(QStringLiteral("images"));
+    const QList<RWSiteResourcePtr> images = {
+        std::make_shared<RWSiteResource>(QStringLiteral("rye.jpg"),
+                                         photo(QColor(0x8d, 0x5a, 0x3b), QStringLiteral("R"))),
+        std::make_shared<RWSiteResource>(QStringLiteral("croissant.jpg"),
+                                         photo(QColor(0xe0, 0xa9, 0x4a), QStringLiteral("C"))),
+        std::make_shared<RWSiteResource>(QStringLiteral("voucher.jpg"),
+                                         photo(QColor(0x6a, 0x8e, 0x7f), QStringLiteral("G")))};
+    for (const RWSiteResourcePtr &image : images)
+        imageFolder->addChild(image);
+    document->resources()->addChild(imageFolder);
+
+    document->addPage(std::make_shared<RWPage>(QStringLiteral("Home")));
+    auto shopPage = std::make_shared<RWPage>(QStringLiteral("Shop"));
+    shopPage->setFolder(QStringLiteral("shop"));
+    document->addPage(shopPage);
+    auto shop = ZNTVantory::init();
+    shop->setIsValidInstance(true);
+    shopPage->setPlugin(shop);
+    document->addPage(std::make_shared<RWPage>(QStringLiteral("About us")));
+    document->pages().last()->setFolder(QStringLiteral("about"));
+
+    fillSettings(*shop);
+    fillCatalogue(*shop, images);
+    document->clearChanges();
+    return document;
+}
+
+} // namespace DemoSite

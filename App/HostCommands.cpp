@@ -1,0 +1,120 @@
+#include "HostCommands.h"
+
+#include "DemoSite.h"
+
+#include "Host/RWApplication.h"
+#include "Host/RWDocumentFile.h"
+#include "Host/RWPluginClass.h"
+#include "Host/SiteExporter.h"
+#include "Source/ZNTVantory.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace HostCommands {
+namespace {
+
+// The plug-ins' objects hold the model; closing the document ends them.
+void closeDocument(const RWDocumentPtr &document)
+{
+    for (const RWPagePtr &page : document->pages()) {
+        if (const RWAbstractPluginPtr plugin = page->plugin())
+            plugin->unloadPluginOnDocumentClose();
+    }
+    RWApplication::shared().removeWindowsOfDocument(document);
+}
+
+} // namespace
+
+void registerPlugins()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    ZNTVantory::registerPluginClass();
+    for (const RWPluginClass &pluginClass : RWPluginRegistry::shared().pluginClasses()) {
+        if (pluginClass.initializeClass)
+            pluginClass.initializeClass(Value(QStringLiteral("vantory-host")));
+    }
+}
+
+QString demoDocumentPath()
+{
+    return QStringLiteral(":/examples/demo.vsite");
+}
+
+int list(const QString &path, QTextStream &out, QTextStream &err)
+{
+    QString error;
+    const RWDocumentPtr document = RWDocumentFile::read(path, &error);
+    if (!document) {
+        err << error << Qt::endl;
+        return 1;
+    }
+    RWApplication::shared().addWindow(document);
+    out << "Site: " << document->siteTitle() << " <" << document->siteURL() << ">" << Qt::endl;
+    out << "Pages:" << Qt::endl;
+    for (const RWPagePtr &page : document->pages()) {
+        const QString place = page->folder().isEmpty() ? page->fileName()
+                                                       : page->folder() + QLatin1Char('/') + page->fileName();
+        out << "  " << page->title() << " (" << place << ")";
+        if (const auto shop = std::dynamic_pointer_cast<ZNTVantory>(page->plugin()))
+            out << ": shop page, " << shop->products()->count() << " products";
+        else if (page->plugin())
+            out << ": " << page->plugin()->className();
+        else if (!page->storedPluginClass().isEmpty())
+            out << ": " << page->storedPluginClass() << " (not loaded)";
+        out << Qt::endl;
+    }
+    out << "Resources: " << document->resources()->allResources().size() << Qt::endl;
+    closeDocument(document);
+    return 0;
+}
+
+int makeDemo(const QString &path, QTextStream &out, QTextStream &err)
+{
+    const RWDocumentPtr document = DemoSite::build();
+    QString error;
+    const bool ok = RWDocumentFile::write(*document, path, &error);
+    closeDocument(document);
+    if (!ok) {
+        err << error << Qt::endl;
+        return 1;
+    }
+    out << "Wrote " << QFileInfo(path).absoluteFilePath() << Qt::endl;
+    return 0;
+}
+
+int publish(const QString &path, const QString &folder, const QString &mode, QTextStream &out,
+            QTextStream &err)
+{
+    if (!SiteExporter::isKnownMode(mode)) {
+        err << "Unknown mode " << mode << ": use export, publish, preview or masterStyle." << Qt::endl;
+        return 2;
+    }
+    QString error;
+    const RWDocumentPtr document = RWDocumentFile::read(path, &error);
+    if (!document) {
+        err << error << Qt::endl;
+        return 1;
+    }
+    RWApplication::shared().addWindow(document);
+    SiteExporter exporter(document);
+    const SiteExporter::Result result = exporter.exportSite(folder, mode);
+    for (const QString &problem : result.problems)
+        err << problem << Qt::endl;
+    if (result.ok) {
+        out << "Published " << result.pageFiles.size() << " pages and " << result.resourceFiles
+            << " resources to " << QFileInfo(folder).absoluteFilePath() << Qt::endl;
+        for (const QString &file : result.pageFiles)
+            out << "  " << file << Qt::endl;
+    } else {
+        err << "Publishing failed: " << result.error << Qt::endl;
+    }
+    closeDocument(document);
+    return result.ok ? 0 : 1;
+}
+
+} // namespace HostCommands

@@ -1,0 +1,178 @@
+// vantory-host as a user runs it: help, the headless commands, the demo document and the
+// window (offscreen).
+
+#include "TestSupport.h"
+
+#include "Host/RWApplication.h"
+#include "Host/RWDocumentFile.h"
+#include "Platform/Array.h"
+#include "Source/ZNTVantory.h"
+#include "Source/ZNTVantoryProduct.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct HostRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+HostRun runHost(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(env);
+    process.start(VANTORY_HOST_EXE, arguments);
+    HostRun run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        run.err = "timed out";
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+const QString kDemo = QStringLiteral(VANTORY_SOURCE_DIR "/examples/demo.vsite");
+
+TEST(VantoryHostTest, HelpListsTheCommandsAndOptions)
+{
+    const HostRun run = runHost({"--help"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    for (const char *word : {"list FILE", "make-demo OUT", "publish FILE FOLDER", "--mode", "--screenshot",
+                             "--help", "--version"})
+        EXPECT_TRUE(run.out.contains(word)) << word;
+}
+
+TEST(VantoryHostTest, WrongUseShowsTheUsageAndFails)
+{
+    for (const QStringList &args :
+         {QStringList{"--no-such-option"}, QStringList{"list"}, QStringList{"publish", kDemo}}) {
+        const HostRun run = runHost(args);
+        EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains("Usage: vantory-host")) << args.join(' ').toStdString();
+    }
+}
+
+TEST(VantoryHostTest, ListsThePagesOfTheDemoDocument)
+{
+    const HostRun run = runHost({"list", kDemo});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("Site: Corner Bakery")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("  Home (index)\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("  Shop (shop/index): shop page, 6 products")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("Resources: 3")) << run.out.toStdString();
+}
+
+TEST(VantoryHostTest, ForeignFileIsRefusedWithAClearErrorAndLeftAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.vsite");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("just some notes\n");
+    file.close();
+    const HostRun run = runHost({"list", path});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("notes.vsite: The file is not a site document.")) << run.err.toStdString();
+    QFile again(path);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), QByteArray("just some notes\n"));
+}
+
+// The demo built by the command holds every kind of record the shop has.
+TEST(VantoryHostTest, MadeDemoHoldsARealCatalogueAndSettings)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("demo.vsite");
+    const HostRun run = runHost({"make-demo", path});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    ZNTVantory::registerPluginClass();
+    QString error;
+    const RWDocumentPtr document = RWDocumentFile::read(path, &error);
+    ASSERT_TRUE(document) << error.toStdString();
+    ASSERT_EQ(document->pages().size(), 3);
+    const auto shop = std::dynamic_pointer_cast<ZNTVantory>(document->pages().at(1)->plugin());
+    ASSERT_TRUE(shop);
+    EXPECT_TRUE(shop->isValidInstance());
+    EXPECT_FALSE(document->isDocumentEdited()) << "the demo's export version is current";
+
+    int versions = 0, optionValues = 0, siteImages = 0, typedImages = 0, digital = 0;
+    QSet<qint64> exportStates;
+    QSet<QString> categories, tags;
+    for (const Value &item : *shop->products()) {
+        const auto product = item.toObject<ZNTVantoryProduct>();
+        ASSERT_TRUE(product);
+        exportStates.insert(product->exportState());
+        versions += product->versions()->count();
+        for (const Value &v : *product->versions())
+            digital += v.toDictionary()->dictionary("delivery")->integer("digital") ? 1 : 0;
+        for (const Value &o : *product->options())
+            optionValues += o.toDictionary()->array("values")->count();
+        for (const Value &r : *product->resources()) {
+            const DictionaryPtr entry = r.toDictionary();
+            if (entry->string("identifier") == "URL")
+                ++typedImages;
+            else if (document->resourceForIdentifier(entry->string("identifier")))
+                ++siteImages;
+        }
+        for (const QString &c : Value(product->categories()).toStringList())
+            categories.insert(c);
+        for (const QString &t : Value(product->tags()).toStringList())
+            tags.insert(t);
+    }
+    EXPECT_GE(versions, 7);
+    EXPECT_GE(optionValues, 2);
+    EXPECT_GE(siteImages, 3);
+    EXPECT_GE(typedImages, 1);
+    EXPECT_GE(digital, 1);
+    EXPECT_EQ(exportStates, (QSet<qint64>{1, 0, -1}));
+    EXPECT_GE(categories.size(), 4);
+    EXPECT_GE(tags.size(), 3);
+
+    const DictionaryPtr cart = shop->panels()->valueForKeyPath("JSON.cart").toDictionary();
+    ASSERT_TRUE(cart);
+    EXPECT_GE(cart->array("optionSets")->count(), 1);
+    EXPECT_GE(cart->array("shipping")->count(), 2);
+    bool coupon = false;
+    for (const Value &cost : *cart->array("costs"))
+        coupon = coupon || !cost.toDictionary()->string("couponCode").isEmpty();
+    EXPECT_TRUE(coupon);
+    EXPECT_EQ(shop->panels()->valueForKeyPath("RW.blacklist").toArray()->count(), 1);
+    shop->unloadPluginOnDocumentClose();
+}
+
+TEST(VantoryHostTest, WindowOpensHeadlessAndShowsTheShopPage)
+{
+    const QString png = QDir(TestSupport::outputDirectory()).filePath("vantory-host-demo.png");
+    QFile::remove(png);
+    const HostRun run = runHost({"--screenshot", png, kDemo});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GE(image.width(), 800);
+}
+
+TEST(VantoryHostTest, PublishesTheDemoSiteIntoAFolder)
+{
+    QTemporaryDir dir;
+    const HostRun run = runHost({"publish", kDemo, dir.path()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString() << run.out.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("shop/index.php"))) << run.out.toStdString();
+    const HostRun badMode = runHost({"publish", kDemo, dir.path(), "--mode", "print"});
+    EXPECT_EQ(badMode.exitCode, 2);
+}
+
+} // namespace
