@@ -1,0 +1,239 @@
+// CSV benchmark: writes a catalogue of products with the CSV exporter, parses the file with
+// the CSV reader and compares with Python's csv.DictReader over the same file.
+//
+//   CsvBench [--products N] [--dir FOLDER] [--no-python]   write, parse, compare
+//   CsvBench --parse FILE                                  parse only (for /usr/bin/time -v)
+
+#include "Source/Import/ZNTVantoryCSVExporter.h"
+#include "Source/Import/ZNTVantoryCSVParser.h"
+
+#include "Platform/Array.h"
+#include "Platform/Dictionary.h"
+#include "Source/ZNTVantoryProduct.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+#include <sys/resource.h>
+
+namespace {
+
+double megabytes(qint64 bytes)
+{
+    return double(bytes) / 1e6;
+}
+
+long peakRssKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// About 2.5 kB of HTML per product, with the commas, quotes, line breaks and accented letters
+// that make the quoted cells work.
+QString description(int i)
+{
+    QString html;
+    for (int p = 0; p < 14; ++p) {
+        html += QStringLiteral("<p>Product %1, paragraph %2: a \"sturdy\" piece with caf\u00e9 finish, "
+                               "hand-made in M\u00fcnchen; fits sizes S, M and L.\n"
+                               "Care: wash at 30 \u00b0C, dry flat.</p>\n")
+                    .arg(i)
+                    .arg(p);
+    }
+    return html;
+}
+
+ArrayPtr makeCatalogue(int count)
+{
+    auto products = Array::create();
+    for (int i = 0; i < count; ++i) {
+        auto product = ZNTVantoryProduct::create();
+        product->setName(QStringLiteral("Product %1 \"Deluxe\", blue").arg(i));
+        product->setShortDescription(QStringLiteral("Short text for product %1, with a comma.").arg(i));
+        product->setLongDescriptionHTML(description(i));
+        product->categories()->append(QStringLiteral("Clothes"));
+        product->categories()->append(QStringLiteral("Summer, %1").arg(i % 10));
+        product->tags()->append(QStringLiteral("tag%1").arg(i % 100));
+        product->resources()->append(Dictionary::create(
+            {{"identifier", "URL"}, {"path", QStringLiteral("https://example.com/img/%1.jpg").arg(i)}}));
+        product->versions()->clear();
+        for (int v = 0; v < 3; ++v) {
+            auto version = ZNTVantoryProduct::defaultVersion();
+            version->setValue(QStringLiteral("SKU-%1-%2").arg(i).arg(v), "SKU");
+            version->setValue(QStringLiteral("Size %1").arg(v), "name");
+            version->setValue(19.95 + v, "price");
+            version->setValue(10 * v, "quantity");
+            version->setValue(0.25 * (v + 1), "weight");
+            product->versions()->append(version);
+        }
+        for (int o = 0; o < 2; ++o) {
+            auto option = ZNTVantoryProduct::defaultOption();
+            option->setValue(o == 0 ? "select" : "text", "type");
+            option->setValue(QStringLiteral("Option %1").arg(o), "name");
+            for (int k = 0; o == 0 && k < 3; ++k) {
+                auto value = ZNTVantoryProduct::defaultOptionValue();
+                value->setValue(QStringLiteral("Colour %1").arg(k), "value");
+                value->setValue(0.5 * k, "price");
+                option->array("values")->append(value);
+            }
+            product->options()->append(option);
+        }
+        products->append(product);
+    }
+    return products;
+}
+
+struct ParseResult {
+    double readSeconds = 0;
+    double parseSeconds = 0;
+    qsizetype rows = 0;
+    qsizetype columns = 0;
+    qint64 bytes = 0;
+};
+
+ParseResult parseFile(const QString &path)
+{
+    ParseResult result;
+    QElapsedTimer timer;
+    timer.start();
+    QString text;
+    {
+        // Decoded in pieces, so the file's bytes and its text are not held at once.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+            std::exit(1);
+        }
+        result.bytes = file.size();
+        // Decoded straight from the mapped file into the text (UTF-8 never takes fewer bytes
+        // than UTF-16 takes code units).
+        const uchar *bytes = file.map(0, result.bytes);
+        if (!bytes && result.bytes > 0) {
+            std::fprintf(stderr, "cannot map %s\n", qPrintable(path));
+            std::exit(1);
+        }
+        text.resize(result.bytes);
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        QChar *end = decoder.appendToBuffer(
+            text.data(), QByteArrayView(reinterpret_cast<const char *>(bytes), qsizetype(result.bytes)));
+        file.unmap(const_cast<uchar *>(bytes));
+        text.truncate(end - text.constData());
+    }
+    result.readSeconds = double(timer.nsecsElapsed()) / 1e9;
+    timer.restart();
+    ZNTVantoryCSVParser parser(text, ",", true, {});
+    const auto rows = parser.arrayOfParsedRows();
+    result.parseSeconds = double(timer.nsecsElapsed()) / 1e9;
+    result.rows = rows ? rows->size() : 0;
+    result.columns = parser.fieldNames().size();
+    // Use the rows so that nothing is optimised away.
+    qsizetype check = 0;
+    if (rows) {
+        for (const ZNTVantoryCSVRow &row : *rows)
+            check += row.value(QStringLiteral("versionSKU2")).size();
+    }
+    if (result.rows > 0 && check == 0)
+        std::fprintf(stderr, "rows lack versionSKU2\n");
+    return result;
+}
+
+void printParse(const ParseResult &r)
+{
+    const double total = r.readSeconds + r.parseSeconds;
+    std::printf("parse: %lld rows, %lld columns, %.1f MB\n", (long long)r.rows, (long long)r.columns,
+                megabytes(r.bytes));
+    std::printf("  read + UTF-8 decode %.3f s, parse %.3f s: parse %.0f MB/s, file to rows %.0f MB/s\n",
+                r.readSeconds, r.parseSeconds, megabytes(r.bytes) / r.parseSeconds,
+                megabytes(r.bytes) / total);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+
+    const int parseAt = int(args.indexOf("--parse"));
+    if (parseAt > 0 && parseAt + 1 < args.size()) {
+        printParse(parseFile(args.at(parseAt + 1)));
+        std::printf("  peak RSS %.1f MB\n", double(peakRssKilobytes()) / 1024.0);
+        return 0;
+    }
+
+    int count = 20000;
+    const int countAt = int(args.indexOf("--products"));
+    if (countAt > 0 && countAt + 1 < args.size())
+        count = args.at(countAt + 1).toInt();
+    QTemporaryDir temporary;
+    QString dir = temporary.path();
+    const int dirAt = int(args.indexOf("--dir"));
+    if (dirAt > 0 && dirAt + 1 < args.size()) {
+        dir = args.at(dirAt + 1);
+        QDir().mkpath(dir);
+    }
+    const QString path = QDir(dir).filePath("products.csv");
+
+    QElapsedTimer timer;
+    timer.start();
+    const ArrayPtr catalogue = makeCatalogue(count);
+    std::printf("catalogue: %d products, 3 versions and 2 options each, built in %.2f s\n", count,
+                double(timer.nsecsElapsed()) / 1e9);
+
+    // Each step runs a few times; the best run counts, as the machine may be busy.
+    const int runs = 3;
+    double writeSeconds = 1e9;
+    for (int run = 0; run < runs; ++run) {
+        timer.restart();
+        if (!ZNTVantoryCSVExporter(catalogue, QUrl::fromLocalFile(path)).exportCSV())
+            return 1;
+        writeSeconds = std::min(writeSeconds, double(timer.nsecsElapsed()) / 1e9);
+    }
+    const qint64 size = QFileInfo(path).size();
+    std::printf("write: %.1f MB in %.3f s: %.0f MB/s\n", megabytes(size), writeSeconds,
+                megabytes(size) / writeSeconds);
+
+    ParseResult parsed;
+    for (int run = 0; run < runs; ++run) {
+        const ParseResult r = parseFile(path);
+        if (run == 0 || r.readSeconds + r.parseSeconds < parsed.readSeconds + parsed.parseSeconds)
+            parsed = r;
+    }
+    printParse(parsed);
+
+    if (!args.contains("--no-python")) {
+        const QString script = QFileInfo(QStringLiteral(__FILE__)).dir().filePath("csv_dictreader.py");
+        double seconds = 1e9;
+        QString pythonRows;
+        for (int run = 0; run < runs; ++run) {
+            QProcess python;
+            python.start("python3", {script, path});
+            if (!python.waitForFinished(-1) || python.exitCode() != 0) {
+                std::fprintf(stderr, "python3 failed: %s\n", python.readAllStandardError().constData());
+                return 1;
+            }
+            const QStringList out = QString::fromUtf8(python.readAllStandardOutput()).split(' ');
+            seconds = std::min(seconds, out.value(0).toDouble());
+            pythonRows = out.value(1).trimmed();
+        }
+        const double ours = parsed.readSeconds + parsed.parseSeconds;
+        std::printf("python csv.DictReader: %s rows in %.3f s (%.0f MB/s)\n", qPrintable(pythonRows), seconds,
+                    megabytes(size) / seconds);
+        std::printf("  file to rows here is %.1f times faster, the parse alone %.1f times\n", seconds / ours,
+                    seconds / parsed.parseSeconds);
+    }
+    std::printf("(peak memory of the parse alone: /usr/bin/time -v %s --parse %s)\n", argv[0],
+                qPrintable(path));
+    return 0;
+}
