@@ -15,6 +15,8 @@
 #include "ZNTVantoryUniqueCouponCodeFormatter.h"
 #include "ZNTVantoryUniqueSKUFormatter.h"
 
+#include "Source/ZNTVantory.h"
+
 namespace {
 template <typename T> void registerTransformer()
 {
@@ -43,4 +45,8 @@ void registerEditorValueTransformers()
     registerFormatter<ZNTVantoryNonBlankStringFormatter>();
     registerFormatter<ZNTVantoryUniqueSKUFormatter>();
     registerFormatter<ZNTVantoryUniqueCouponCodeFormatter>();
+
+    // The plug-in's set-up registers a fresh hex colour transformer each time.
+    ZNTVantory::setHexColorTransformerFactory(
+        [] { return std::make_shared<ZNTVantoryHexColorValueTransformer>(); });
 }

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "Platform/Dictionary.h"
+#include "Source/Editor/ZNTVantoryHexColorValueTransformer.h"
 #include "Source/Editor/ZNTVantoryStringDateValueTransformer.h"
 
 #include <gtest/gtest.h>
@@ -249,4 +250,16 @@ TEST(ValueTransformers, DateFormatterUsesTheCostValidityFormat)
     EXPECT_EQ(formatter.dateFromString("2024-02-29 07:05"),
               QDateTime(QDate(2024, 2, 29), QTime(7, 5), Qt::LocalTime));
     EXPECT_FALSE(formatter.dateFromString("29.02.2024 07:05").isValid());
+}
+
+TEST(ValueTransformers, EachPlugInSetUpRegistersAFreshHexColourTransformer)
+{
+    registerEditorClasses();
+    const QString name = "ZNTVantoryHexColorValueTransformer";
+    const ValueTransformerPtr before = ValueTransformerRegistry::shared().valueTransformer(name);
+    const ZNTVantoryPtr plugin = ZNTVantory::init();
+    const ValueTransformerPtr after = ValueTransformerRegistry::shared().valueTransformer(name);
+    ASSERT_TRUE(after);
+    EXPECT_NE(before, after);
+    EXPECT_TRUE(dynamic_cast<ZNTVantoryHexColorValueTransformer *>(after.get()));
 }

@@ -29,6 +29,11 @@ const StateCase stateCases[] = {
     {"an empty inner-looking node counts as a leaf", "A(a1+ E) B", "E", -1, "A:1 a1:1 E:1 B:0"},
 };
 
+void PrintTo(const StateCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
 class Derivation : public ::testing::TestWithParam<StateCase> {};
 
 } // namespace
