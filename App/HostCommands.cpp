@@ -5,7 +5,6 @@
 #include "Host/RWApplication.h"
 #include "Host/RWDocumentFile.h"
 #include "Host/RWPluginClass.h"
-#include "Host/SiteExporter.h"
 #include "Source/ZNTVantory.h"
 
 #include <QCoreApplication>
@@ -85,36 +84,6 @@ int makeDemo(const QString &path, QTextStream &out, QTextStream &err)
     }
     out << "Wrote " << QFileInfo(path).absoluteFilePath() << Qt::endl;
     return 0;
-}
-
-int publish(const QString &path, const QString &folder, const QString &mode, QTextStream &out,
-            QTextStream &err)
-{
-    if (!SiteExporter::isKnownMode(mode)) {
-        err << "Unknown mode " << mode << ": use export, publish, preview or masterStyle." << Qt::endl;
-        return 2;
-    }
-    QString error;
-    const RWDocumentPtr document = RWDocumentFile::read(path, &error);
-    if (!document) {
-        err << error << Qt::endl;
-        return 1;
-    }
-    RWApplication::shared().addWindow(document);
-    SiteExporter exporter(document);
-    const SiteExporter::Result result = exporter.exportSite(folder, mode);
-    for (const QString &problem : result.problems)
-        err << problem << Qt::endl;
-    if (result.ok) {
-        out << "Published " << result.pageFiles.size() << " pages and " << result.resourceFiles
-            << " resources to " << QFileInfo(folder).absoluteFilePath() << Qt::endl;
-        for (const QString &file : result.pageFiles)
-            out << "  " << file << Qt::endl;
-    } else {
-        err << "Publishing failed: " << result.error << Qt::endl;
-    }
-    closeDocument(document);
-    return result.ok ? 0 : 1;
 }
 
 } // namespace HostCommands

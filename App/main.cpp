@@ -3,6 +3,7 @@
 
 #include "DocumentWindow.h"
 #include "HostCommands.h"
+#include "PublishCommand.h"
 
 #include "Platform/Alert.h"
 #include "Platform/Widgets/AlertPresenter.h"
@@ -31,11 +32,13 @@ QString helpText()
         "Commands:\n"
         "  list FILE                 Print the site's pages, their plug-ins and resources.\n"
         "  make-demo OUT             Write the demo site document to OUT.\n"
-        "  publish FILE FOLDER       Export the site into FOLDER (see --mode).\n"
+        "  publish FILE FOLDER       Export the site into FOLDER (or --out FOLDER).\n"
         "\n"
         "Options:\n"
+        "  --out FOLDER              The folder publish writes the site into.\n"
         "  --mode MODE               Export mode of publish: publish (default), export,\n"
         "                            preview or masterStyle.\n"
+        "  --base URL                The site's address for publish (else the document's).\n"
         "  --screenshot PNG          Open the window, save a picture of it to PNG and quit.\n"
         "  -h, --help                Show this help.\n"
         "  -v, --version             Show the version of the shop plug-in.\n");
@@ -67,6 +70,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("vantory-host"));
     QApplication::setOrganizationName(QStringLiteral("Vantory"));
 
+    // publish has options of its own.
+    if (PublishCommand::matches(argc, argv))
+        return PublishCommand::run(QApplication::arguments().mid(2));
+
     QTextStream out(stdout);
     QTextStream err(stderr);
 
@@ -76,11 +83,9 @@ int main(int argc, char **argv)
                                   QStringLiteral("Show this help."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version."));
-    const QCommandLineOption mode(QStringLiteral("mode"), QStringLiteral("Export mode."),
-                                  QStringLiteral("MODE"), QStringLiteral("publish"));
     const QCommandLineOption screenshot(
         QStringLiteral("screenshot"), QStringLiteral("Save a picture of the window."), QStringLiteral("PNG"));
-    parser.addOptions({help, version, mode, screenshot});
+    parser.addOptions({help, version, screenshot});
     if (!parser.parse(QApplication::arguments())) {
         err << parser.errorText() << "\n\n" << helpText();
         return 2;
@@ -108,11 +113,6 @@ int main(int argc, char **argv)
     if (command == QLatin1String("make-demo"))
         return args.size() == 2 ? HostCommands::makeDemo(args.at(1), out, err)
                                 : usage(QStringLiteral("make-demo needs OUT."));
-    if (command == QLatin1String("publish")) {
-        if (args.size() != 3)
-            return usage(QStringLiteral("publish needs FILE and FOLDER."));
-        return HostCommands::publish(args.at(1), args.at(2), parser.value(mode), out, err);
-    }
 
     AlertPresenter::install(std::make_shared<QtAlertPresenter>());
     QList<DocumentWindow *> windows;

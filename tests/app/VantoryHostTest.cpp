@@ -58,7 +58,7 @@ TEST(VantoryHostTest, HelpListsTheCommandsAndOptions)
 TEST(VantoryHostTest, WrongUseShowsTheUsageAndFails)
 {
     for (const QStringList &args :
-         {QStringList{"--no-such-option"}, QStringList{"list"}, QStringList{"publish", kDemo}}) {
+         {QStringList{"--no-such-option"}, QStringList{"list"}, QStringList{"make-demo"}}) {
         const HostRun run = runHost(args);
         EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(run.err.contains("Usage: vantory-host")) << args.join(' ').toStdString();
