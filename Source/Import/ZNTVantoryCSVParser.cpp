@@ -72,6 +72,7 @@ std::optional<QList<ZNTVantoryCSVRow>> ZNTVantoryCSVParser::arrayOfParsedRows()
     m_length = 0;
     m_position = 0;
     m_storage.reset();
+    std::vector<ZNTVantoryCSVRowStorage::Span>().swap(m_rowFields);
     return rows;
 }
 
@@ -133,13 +134,14 @@ std::optional<ZNTVantoryCSVRow> ZNTVantoryCSVParser::parseRecord()
     if (!field)
         return std::nullopt;
 
-    QList<ZNTVantoryCSVRowStorage::Span> fields;
-    fields.reserve(m_fieldNames.size());
+    // Collected in a buffer that keeps its capacity, so each row gets one allocation of its
+    // own size, however wide the header is.
+    m_rowFields.clear();
     qsizetype column = 1;
     for (;;) {
         if (m_fieldNames.size() < column)
             appendFieldName(QStringLiteral("FIELD_%1").arg(column));
-        fields.append(spanOf(*field));
+        m_rowFields.push_back(spanOf(*field));
         if (!parseSeparator())
             break;
         field = parseField();
@@ -147,7 +149,8 @@ std::optional<ZNTVantoryCSVRow> ZNTVantoryCSVParser::parseRecord()
             break;
         ++column;
     }
-    return ZNTVantoryCSVRow(m_storage, std::move(fields));
+    return ZNTVantoryCSVRow(m_storage,
+                            QList<ZNTVantoryCSVRowStorage::Span>(m_rowFields.cbegin(), m_rowFields.cend()));
 }
 
 std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseName()

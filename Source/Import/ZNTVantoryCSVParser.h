@@ -85,4 +85,5 @@ private:
     qsizetype m_length = 0;
     qsizetype m_position = 0;
     std::shared_ptr<ZNTVantoryCSVRowStorage> m_storage;
+    std::vector<ZNTVantoryCSVRowStorage::Span> m_rowFields;
 };
