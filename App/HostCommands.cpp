@@ -5,6 +5,7 @@
 #include "Host/RWApplication.h"
 #include "Host/RWDocumentFile.h"
 #include "Host/RWPluginClass.h"
+#include "Source/Editor/ZNTVantoryEditorRegistration.h"
 #include "Source/ZNTVantory.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,8 @@ void registerPlugins()
     if (registered)
         return;
     registered = true;
+    // The editor's transformers, formatters and factories first: the plug-in's set-up uses them.
+    registerEditorValueTransformers();
     ZNTVantory::registerPluginClass();
     for (const RWPluginClass &pluginClass : RWPluginRegistry::shared().pluginClasses()) {
         if (pluginClass.initializeClass)
