@@ -211,6 +211,20 @@ TEST_F(ExportFolder, GroupKeysThatAreNoPlainFileNamesAreSkipped)
     EXPECT_EQ(skipped, bad.size());
 }
 
+TEST_F(ExportFolder, GroupThatJSONCannotCarryIsLoggedAndKeepsItsOldFile)
+{
+    plugin->extraFilesNeededInExportFolder(params("publish"));
+    const QByteArray before = readDataFile("localization.json");
+    jsonGroup("localization")->setValue(QDateTime::currentDateTime(), "stamp");
+    plugin->panels()->dictionary("JSON")->setValue("not a group", "loose");
+    plugin->extraFilesNeededInExportFolder(params("publish"));
+    EXPECT_EQ(readDataFile("localization.json"), before);
+    EXPECT_FALSE(QFileInfo::exists(dataFile("loose.json")));
+    EXPECT_TRUE(QFileInfo::exists(dataFile("settings.json")));
+    EXPECT_EQ(Log::capturedLines().filter("Vantory: invalid JSON data generated").size(), 2);
+    EXPECT_EQ(Log::capturedLines().filter("Vantory - Error generating JSON: ").size(), 2);
+}
+
 TEST_F(ExportFolder, HelperFoldersFollowDigitalVersionsAndPaymentMethods)
 {
     const QString helpers = exportFolder() + "/helpers/";
