@@ -10,7 +10,7 @@ final class VantoryS3
         $now = $now ?? time();
         $date = gmdate('Ymd', $now);
         $stamp = gmdate('Ymd\THis\Z', $now);
-        $host = $bucket . '.s3.' . $region . '.amazonaws.com';
+        $host = $bucket . ($region === 'us-east-1' ? '.s3.amazonaws.com' : '.s3.' . $region . '.amazonaws.com');
         $path = '/' . str_replace('%2F', '/', rawurlencode(ltrim($key, '/')));
         $scope = $date . '/' . $region . '/s3/aws4_request';
         $query = [
