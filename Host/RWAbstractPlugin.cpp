@@ -122,10 +122,11 @@ void RWAbstractPlugin::setTempFilesRoot(const QString &path)
 
 QString RWAbstractPlugin::tempFilesRoot()
 {
+    // In the user's own cache folder, not in the shared /tmp where another user could place
+    // the folder (or a link) first; it persists between exports like the host's.
     if (tempRoot().isEmpty()) {
-        const QString base = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-        tempRoot() =
-            base + QStringLiteral("/vantory-host-") + qEnvironmentVariable("USER", QStringLiteral("user"));
+        tempRoot() = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                     QStringLiteral("/vantory-host/plugins");
     }
     return tempRoot();
 }
