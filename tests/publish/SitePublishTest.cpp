@@ -64,6 +64,19 @@ public:
         return answer;
     }
 
+    Answer post(const QString &path, const QByteArray &form)
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QStringLiteral("application/x-www-form-urlencoded"));
+        QNetworkReply *reply = network.post(request, form);
+        TestSupport::waitUntil([reply] { return reply->isFinished(); }, 15000);
+        Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+        reply->deleteLater();
+        return answer;
+    }
+
 private:
     quint16 m_port = 0;
     QProcess m_process;
@@ -193,6 +206,35 @@ TEST_F(SitePublish, PublishedSiteIsServedByPhp)
     // The manual send refuses a request without the right digest.
     const auto send = server.get("/shop/index.php?send-download");
     EXPECT_EQ(send.status, 403);
+    EXPECT_FALSE(hasPhpComplaint(server.log())) << server.log().toStdString();
+}
+
+TEST_F(SitePublish, ManualSendChecksItsDigest)
+{
+    config()->setValue("s3-secret", "VT_AMAZON_S3_SECRET_KEY");
+    auto ebook = addProduct("Ebook");
+    const DictionaryPtr version = ebook->versions()->first().toDictionary();
+    version->setValue("EBOOK-1", "SKU");
+    version->dictionary("delivery")->setValue(1, "digital");
+    const QString site = m_temp.filePath("site");
+    ASSERT_TRUE(SiteExporter(document).exportSite(site, "publish").ok);
+
+    PhpServer server(site);
+    const QString email = "buyer@example.com";
+    auto form = [&](const QString &auth, const QString &sku) {
+        return QStringLiteral("auth=%1&email=%2&sku=%3")
+            .arg(auth, QUrl::toPercentEncoding(email), sku)
+            .toUtf8();
+    };
+    const QString good = md5Hex("s3-secret" + email + "EBOOK-1");
+    EXPECT_EQ(server.post("/shop/index.php?send-download", form(md5Hex("wrong"), "EBOOK-1")).status, 403);
+    EXPECT_EQ(server.post("/shop/index.php?send-download", form(md5Hex("s3-secret" + email + "NONE"), "NONE"))
+                  .status,
+              404);
+    // The digest is right: the request gets past the check (the version has no files to send).
+    const auto answer = server.post("/shop/index.php?send-download", form(good, "EBOOK-1"));
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, "ERROR: the version has no files");
     EXPECT_FALSE(hasPhpComplaint(server.log())) << server.log().toStdString();
 }
 
