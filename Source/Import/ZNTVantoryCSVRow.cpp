@@ -1,19 +1,11 @@
 #include "ZNTVantoryCSVRow.h"
 
+#include <algorithm>
+
 void ZNTVantoryCSVRowStorage::appendName(const QString &name)
 {
-    const int column = int(names.size());
+    columnsByName[name].append(int(names.size()));
     names.append(name);
-    nextColumnWithName.append(-1);
-    auto it = firstColumn.find(name);
-    if (it == firstColumn.end()) {
-        firstColumn.insert(name, column);
-        return;
-    }
-    int c = it.value();
-    while (nextColumnWithName.at(c) >= 0)
-        c = nextColumnWithName.at(c);
-    nextColumnWithName[c] = column;
 }
 
 QString ZNTVantoryCSVRowStorage::fieldText(const QString &text, const Span &span)
@@ -32,15 +24,12 @@ int ZNTVantoryCSVRow::columnOf(const QString &name) const
 {
     if (!m_storage)
         return -1;
-    const int fields = fieldCount();
-    int c = m_storage->firstColumn.value(name, -1);
-    if (c < 0 || c >= fields)
+    const auto it = m_storage->columnsByName.constFind(name);
+    if (it == m_storage->columnsByName.cend())
         return -1;
     // Repeated names: the last of the row's columns with this name holds the value.
-    for (int next = m_storage->nextColumnWithName.at(c); next >= 0 && next < fields;
-         next = m_storage->nextColumnWithName.at(next))
-        c = next;
-    return c;
+    const auto after = std::lower_bound(it->cbegin(), it->cend(), fieldCount());
+    return after == it->cbegin() ? -1 : *(after - 1);
 }
 
 QString ZNTVantoryCSVRow::value(const QString &name) const
@@ -62,7 +51,7 @@ QStringList ZNTVantoryCSVRow::keys() const
     const int fields = fieldCount();
     for (int c = 0; c < fields; ++c) {
         // A column names a key the first time its name appears in the row.
-        if (m_storage->firstColumn.value(m_storage->names.at(c)) == c)
+        if (m_storage->columnsByName.value(m_storage->names.at(c)).first() == c)
             result.append(m_storage->names.at(c));
     }
     return result;

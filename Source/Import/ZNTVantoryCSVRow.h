@@ -24,9 +24,8 @@ struct ZNTVantoryCSVRowStorage {
 
     QString text;      // the parsed text, shared with the reader
     QStringList names; // column names in column order
-    // The first column of each name, and for each column the next one with the same name.
-    QHash<QString, int> firstColumn;
-    QList<int> nextColumnWithName;
+    // The columns of each name, in ascending order.
+    QHash<QString, QList<int>> columnsByName;
 
     void appendName(const QString &name);
     static QString fieldText(const QString &text, const Span &span);
