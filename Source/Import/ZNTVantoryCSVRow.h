@@ -1,7 +1,8 @@
 #pragma once
 // One data row of a delimited text: the field texts of one line, keyed by column name.
 // Rows of one parse share the text and the column names, so a row costs a few bytes per
-// field; a row is read-only and stays valid after its reader is gone.
+// field; a row is read-only, keeps the parsed text alive and stays valid after its reader
+// is gone.
 
 #include <QHash>
 #include <QList>
@@ -11,8 +12,8 @@
 
 #include <memory>
 
-// What the rows of one parse share. The reader appends to it while it parses; rows only
-// read the parts that existed when they were made.
+// What the rows of one parse share. The reader appends column names while it parses; a row
+// only reads the columns it has, which never change once named.
 struct ZNTVantoryCSVRowStorage {
     // A field is a range of `text`. A quoted field's range is what stands between its quotes;
     // when it holds doubled quotes (offset < 0, the range at -offset - 1) they are undone on
