@@ -9,6 +9,7 @@
 #include "Source/ZNTVantoryProduct.h"
 
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,27 @@ TEST(Binding, NamedTransformersConvertAndOneWayOnesNeverWriteBack)
     EXPECT_EQ(well.color(), QColor(0x33, 0x66, 0x99));
     well.setColor(QColor(0xff, 0x80, 0x00));
     EXPECT_EQ(set->value("color"), Value("#ff8000"));
+}
+
+TEST(Binding, CheckBoxesAndDatePickersStoreTheirValues)
+{
+    registerEditorClasses();
+    auto validity = Dictionary::create({{"startEnabled", false}, {"start", "2015-06-30 23:59"}});
+
+    QCheckBox enabled;
+    ASSERT_TRUE(Binding::bind(&enabled, {}, validity.get(), "startEnabled"));
+    EXPECT_FALSE(enabled.isChecked());
+    enabled.click();
+    EXPECT_EQ(validity->value("startEnabled"), Value(true));
+    EXPECT_EQ(validity->value("startEnabled").type(), Value::Type::Bool);
+
+    QDateTimeEdit picker;
+    BindingOptions date;
+    date.transformerName = "ZNTVantoryStringDateValueTransformer";
+    ASSERT_TRUE(Binding::bind(&picker, "dateTime", validity.get(), "start", date));
+    EXPECT_EQ(picker.dateTime(), QDateTime(QDate(2015, 6, 30), QTime(23, 59), Qt::LocalTime));
+    picker.setDateTime(QDateTime(QDate(2016, 1, 2), QTime(3, 4, 45), Qt::LocalTime));
+    EXPECT_EQ(validity->string("start"), "2016-01-02 03:04");
 }
 
 TEST(Binding, UnknownTransformerOrPropertyIsLoggedAndNotBound)
