@@ -162,6 +162,12 @@ TEST_F(CSVExporterTest, WritesEveryCellOfAProduct)
     option->array("values")->append(blue);
     product->options()->append(option);
 
+    EXPECT_TRUE(
+        exported(catalogue({product}))
+            .startsWith(productHeader +
+                        ",versionSKU,versionName,versionPrice,versionQuantity,versionWeight,versionShipping,"
+                        "versionDigital,versionTaxes,versionAvailable,optionType,optionName,optionRequired,"
+                        "optionMin,optionMax,optionMinDate,optionMaxDate,optionValues\n"));
     const auto rows = readBack(catalogue({product}));
     ASSERT_EQ(rows.size(), 1);
     const QMap<QString, QString> expected = {
@@ -234,12 +240,15 @@ TEST_F(CSVExporterTest, TheLargestProductSetsTheNumberOfGroups)
     QStringList names;
     const auto rows = readBack(catalogue({small, big}), &names);
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(names.size(), 8 + 12 * 9 + 1 * 8);
-    for (int k = 0; k < 12; ++k)
-        EXPECT_TRUE(names.contains(Format::column(Format::VersionSKU, k))) << k;
+    QStringList expectedNames = Format::productColumns();
+    for (int k = 0; k < 12; ++k) {
+        for (const QString &base : Format::versionColumns())
+            expectedNames.append(base + (k == 0 ? QString() : QString::number(k)));
+    }
+    expectedNames += Format::optionColumns();
+    EXPECT_EQ(names, expectedNames);
+    EXPECT_TRUE(names.contains("versionSKU11"));
     EXPECT_FALSE(names.contains("versionSKU12"));
-    EXPECT_TRUE(names.contains("optionType"));
-    EXPECT_FALSE(names.contains("optionType1"));
 
     EXPECT_EQ(rows.at(1).value("versionSKU11"), "S-11");
     EXPECT_EQ(rows.at(1).value("optionType"), "");
