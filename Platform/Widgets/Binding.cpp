@@ -209,6 +209,7 @@ void Binding::updateTarget()
         }
     }
     const QVariant variant = variantForTarget(value);
+    m_shown = variant;
     if (m_property.read(m_target) == variant)
         return;
     m_updating = true;
@@ -257,6 +258,12 @@ void Binding::targetChanged()
 
 void Binding::editingEnded()
 {
+    // Return in a field that was not edited checks nothing (a SKU would be refused as its
+    // own duplicate).
+    if (m_target && m_property.read(m_target) == m_shown) {
+        m_lastError.clear();
+        return;
+    }
     updateModel();
 }
 

@@ -91,6 +91,7 @@ private:
     std::shared_ptr<void> m_keepAlive;
     std::unique_ptr<KeyPathObserver> m_observer;
     QString m_lastError;
+    QVariant m_shown; // what the model last gave the widget
     bool m_updating = false;
 };
 

@@ -72,7 +72,6 @@ void WebView::setDrawsBackground(bool draws)
 {
     m_drawsBackground = draws;
     page()->setBackgroundColor(draws ? QColor(Qt::white) : QColor(Qt::transparent));
-    setAttribute(Qt::WA_TranslucentBackground, !draws);
 }
 
 void WebView::evaluateJavaScript(const QString &script, ScriptResult callback)

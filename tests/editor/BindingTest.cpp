@@ -83,6 +83,15 @@ TEST(Binding, FormatterRefusalShowsItsErrorAndStoresNothing)
     QStringList refusals;
     QObject::connect(binding, &Binding::entryRefused, [&](const QString &error) { refusals << error; });
 
+    // Return in the unedited field of a version whose SKU is in use checks nothing.
+    QLineEdit ownField;
+    BindingOptions own;
+    own.formatter = formatter;
+    Binding *ownBinding = Binding::bind(&ownField, "text", version.get(), "SKU", own);
+    emit ownField.editingFinished();
+    EXPECT_TRUE(ownBinding->lastError().isEmpty());
+    EXPECT_EQ(version->string("SKU"), "Shirt-M");
+
     field.setText("Shirt-M");
     EXPECT_EQ(other->string("SKU"), "Shirt-L") << "nothing is stored while typing";
     emit field.editingFinished();
