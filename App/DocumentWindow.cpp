@@ -1,5 +1,7 @@
 #include "DocumentWindow.h"
 
+#include "ResourceTree.h"
+
 #include "Host/RWDocumentFile.h"
 #include "Host/RWNotifications.h"
 #include "Host/RWPluginClass.h"
@@ -33,22 +35,6 @@ void showError(const QString &titleKey, const QString &message)
     alert.runModal();
 }
 
-void addFolderItems(QTreeWidgetItem *parent, QTreeWidget *tree, const RWSiteFolder &folder)
-{
-    for (const ObjectPtr &child : folder.children()) {
-        QTreeWidgetItem *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-        if (auto resource = std::dynamic_pointer_cast<RWSiteResource>(child)) {
-            item->setText(0, resource->name());
-            item->setText(1, QLocale().formattedDataSize(resource->data().size()));
-            item->setData(0, Qt::UserRole, resource->identifier());
-        } else if (auto sub = std::dynamic_pointer_cast<RWSiteFolder>(child)) {
-            item->setText(0, sub->name());
-            addFolderItems(item, tree, *sub);
-            item->setExpanded(true);
-        }
-    }
-}
-
 } // namespace
 
 DocumentWindow::DocumentWindow(RWDocumentPtr document)
@@ -61,9 +47,8 @@ DocumentWindow::DocumentWindow(RWDocumentPtr document)
     auto *left = new QSplitter(Qt::Vertical, splitter);
     m_pages = new QListWidget(left);
     m_pages->setObjectName(QStringLiteral("pages"));
-    m_resources = new QTreeWidget(left);
+    m_resources = new ResourceTree(left);
     m_resources->setObjectName(QStringLiteral("resources"));
-    m_resources->setHeaderLabels({tr("Resource"), tr("Size")});
     m_editors = new QStackedWidget(splitter);
     m_placeholder = new QLabel(m_editors);
     m_placeholder->setAlignment(Qt::AlignCenter);
@@ -169,9 +154,7 @@ void DocumentWindow::fillPages()
 
 void DocumentWindow::fillResources()
 {
-    m_resources->clear();
-    addFolderItems(nullptr, m_resources, *m_document->resources());
-    m_resources->resizeColumnToContents(0);
+    m_resources->setRoot(m_document->resources());
 }
 
 void DocumentWindow::updateTitle()

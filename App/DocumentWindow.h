@@ -10,7 +10,7 @@
 class QLabel;
 class QListWidget;
 class QStackedWidget;
-class QTreeWidget;
+class ResourceTree;
 
 class DocumentWindow final : public QMainWindow {
     Q_OBJECT
@@ -45,7 +45,7 @@ private:
     RWDocumentPtr m_document;
     std::shared_ptr<RWWindow> m_hostWindow;
     QListWidget *m_pages = nullptr;
-    QTreeWidget *m_resources = nullptr;
+    ResourceTree *m_resources = nullptr;
     QStackedWidget *m_editors = nullptr;
     QStackedWidget *m_options = nullptr;
     QLabel *m_placeholder = nullptr;

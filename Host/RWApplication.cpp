@@ -1,5 +1,7 @@
 #include "RWApplication.h"
 
+#include "RWSourceListNode.h"
+
 #include "Platform/Array.h"
 #include "Platform/ClassRegistry.h"
 
@@ -20,8 +22,8 @@ void RWApplication::registerHostClasses()
     if (!registry.contains(root))
         registry.registerClass(root, {});
     for (const QString &name : {QStringLiteral("RWAbstractPlugin"), RWDocument::ClassName, RWPage::ClassName,
-                                RWSiteResource::ClassName, RWSiteFolder::ClassName, RWWindow::ClassName,
-                                RWApplication::ClassName}) {
+                                RWSiteResource::ClassName, RWSiteFolder::ClassName,
+                                RWSourceListNode::ClassName, RWWindow::ClassName, RWApplication::ClassName}) {
         if (!registry.contains(name))
             registry.registerClass(name, root);
     }

@@ -4,9 +4,11 @@
 #include "DocumentWindow.h"
 #include "DemoSite.h"
 #include "HostCommands.h"
+#include "ResourceTree.h"
 #include "TestSupport.h"
 
 #include "Host/RWDocumentFile.h"
+#include "Host/RWSourceListNode.h"
 #include "Platform/Alert.h"
 #include "Platform/ViewController.h"
 #include "Source/ZNTVantory.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -60,13 +63,23 @@ TEST_F(DocumentWindowTest, ShowsThePagesAndResourcesAndStartsOnTheShopPage)
     auto *window = new DocumentWindow(document);
     window->show();
     const auto *pages = window->findChild<QListWidget *>("pages");
-    const auto *resources = window->findChild<QTreeWidget *>("resources");
+    auto *resources = window->findChild<ResourceTree *>("resources");
     ASSERT_TRUE(pages && resources);
     ASSERT_EQ(pages->count(), 3);
     EXPECT_TRUE(pages->item(1)->text().startsWith("Shop"));
     EXPECT_EQ(pages->currentRow(), 1);
     EXPECT_EQ(resources->topLevelItemCount(), 1);
     EXPECT_EQ(resources->topLevelItem(0)->childCount(), 3);
+    // Resources drag out as site-list items.
+    QTreeWidgetItem *rye = resources->topLevelItem(0)->child(0);
+    std::unique_ptr<QMimeData> drag(
+        resources->model()->mimeData({resources->model()->index(0, 0, resources->model()->index(0, 0))}));
+    ASSERT_TRUE(drag);
+    const RWSourceListNodePtr node = RWSourceListNode::nodeFromMimeData(drag.get());
+    ASSERT_TRUE(node);
+    const auto resource = std::dynamic_pointer_cast<RWSiteResource>(node->representedObject());
+    ASSERT_TRUE(resource);
+    EXPECT_EQ(resource->name(), rye->text(0));
 
     const auto shop = std::dynamic_pointer_cast<ZNTVantory>(document->pages().at(1)->plugin());
     ASSERT_TRUE(shop);

@@ -5,8 +5,12 @@
 #include "TestSupport.h"
 
 #include "Host/RWPluginClass.h"
+#include "Host/RWSourceListNode.h"
+#include "Platform/Array.h"
 #include "Platform/ClassRegistry.h"
 #include "Source/ZNTVantory.h"
+
+#include <QMimeData>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +163,49 @@ TEST(HostPluginTest, BaseServicesReachThePageAndTheDocument)
     plugin->broadcastPluginSettingsRequest();
     EXPECT_EQ(open.document->settingsRequestCount(), 1);
     EXPECT_TRUE(open.document->pageInfoIsVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST(SourceListNodeTest, FolderNodesHaveTheirChildrenAndTravelInDragData)
+{
+    auto folder = std::make_shared<RWSiteFolder>("images");
+    auto inner = std::make_shared<RWSiteFolder>("thumbs");
+    auto photo = std::make_shared<RWSiteResource>("ID-1", "photo.jpg", QByteArray());
+    auto thumb = std::make_shared<RWSiteResource>("ID-2", "thumb.jpg", QByteArray());
+    inner->addChild(thumb);
+    folder->addChild(photo);
+    folder->addChild(inner);
+
+    const RWSourceListNodePtr node = RWSourceListNode::nodeFor(folder);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->value("representedObject").toObject(), folder);
+    const ArrayPtr children = node->value("children").toArray();
+    ASSERT_EQ(children->count(), 2);
+    const ObjectPtr innerNode = children->at(1).toObject();
+    EXPECT_EQ(innerNode->className(), "RWSourceListNode");
+    EXPECT_EQ(innerNode->valueForKeyPath("representedObject.name"), Value("thumbs"));
+    EXPECT_EQ(innerNode->value("children")
+                  .toArray()
+                  ->at(0)
+                  .toObject()
+                  ->valueForKeyPath("representedObject.identifier"),
+              Value("ID-2"));
+
+    std::unique_ptr<QMimeData> data(RWSourceListNode::mimeData(node));
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->hasFormat("RWDragFlavorPagesSourceList"));
+    EXPECT_EQ(RWSourceListNode::nodeFromMimeData(data.get()), node);
+
+    // The same type from elsewhere carries no node of ours.
+    QMimeData foreign;
+    foreign.setData("RWDragFlavorPagesSourceList", data->data("RWDragFlavorPagesSourceList"));
+    EXPECT_FALSE(RWSourceListNode::nodeFromMimeData(&foreign));
+    EXPECT_FALSE(RWSourceListNode::nodeFromMimeData(nullptr));
+    RWApplication::registerHostClasses();
+    EXPECT_TRUE(ClassRegistry::shared().isKindOf(*node, "RWSourceListNode"));
 }
 
 } // namespace
