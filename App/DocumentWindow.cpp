@@ -2,6 +2,7 @@
 
 #include "ResourceTree.h"
 
+#include "Host/RMHTML.h"
 #include "Host/RWDocumentFile.h"
 #include "Host/RWNotifications.h"
 #include "Host/RWPluginClass.h"
@@ -9,9 +10,12 @@
 #include "Platform/Alert.h"
 #include "Platform/Bundle.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/Workspace.h"
 #include "Source/ZNTVantory.h"
 
 #include <QCloseEvent>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -21,8 +25,10 @@
 #include <QMessageBox>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTreeWidget>
+#include <QUrl>
 
 namespace {
 
@@ -130,6 +136,7 @@ void DocumentWindow::buildMenus()
     file->addAction(tr("&Save"), QKeySequence::Save, this, [this] { save(); });
     file->addAction(tr("Save &As…"), QKeySequence::SaveAs, this, [this] { saveAs(); });
     file->addSeparator();
+    file->addAction(tr("Pre&view in Browser"), this, [this] { preview(); });
     file->addAction(tr("&Publish…"), this, [this] { publish(); });
     file->addSeparator();
     file->addAction(tr("&Close"), QKeySequence::Close, this, &QWidget::close);
@@ -269,6 +276,27 @@ void DocumentWindow::publish()
         return;
     }
     statusBar()->showMessage(tr("Published %1 pages to %2").arg(result.pageFiles.size()).arg(folder));
+}
+
+void DocumentWindow::preview()
+{
+    const int row = m_pages->currentRow();
+    if (row < 0 || row >= m_document->pages().size())
+        return;
+    // Each document previews into a folder of its own in the user's cache.
+    const QByteArray key =
+        QCryptographicHash::hash(m_document->filePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                           QStringLiteral("/vantory-host/preview/") + QString::fromLatin1(key);
+    SiteExporter exporter(m_document);
+    const SiteExporter::Result result = exporter.exportSite(folder, QStringLiteral("preview"));
+    if (!result.ok) {
+        showError(QStringLiteral("HostPublishErrorTitle"), result.problems.join(QLatin1Char('\n')));
+        return;
+    }
+    const QString page = QDir(folder).filePath(RMHTML::publishedPathOfPage(*m_document->pages().at(row)));
+    Workspace::shared().openURL(QUrl::fromLocalFile(page));
+    statusBar()->showMessage(tr("Preview written to %1").arg(folder));
 }
 
 void DocumentWindow::closeEvent(QCloseEvent *event)

@@ -39,6 +39,7 @@ private:
     bool saveAs();
     void addShopPage();
     void publish();
+    void preview();
     void detachPluginViews();
     void unloadPlugins();
 

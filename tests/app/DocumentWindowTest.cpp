@@ -11,6 +11,7 @@
 #include "Host/RWSourceListNode.h"
 #include "Platform/Alert.h"
 #include "Platform/ViewController.h"
+#include "Platform/Workspace.h"
 #include "Source/ZNTVantory.h"
 
 #include <QAction>
@@ -162,6 +163,53 @@ TEST_F(DocumentWindowTest, AddShopPageMakesAPluginThroughThePluginClassAndMarksT
     EXPECT_FALSE(shop->isValidInstance()) << "a new page waits for the editor's check";
     EXPECT_TRUE(document->isDocumentEdited());
     EXPECT_EQ(window->findChild<QListWidget *>("pages")->currentRow(), 3);
+    document->clearChanges();
+    window->close();
+    TestSupport::processEvents();
+}
+
+// Records the addresses the window asks to open.
+class RecordingWorkspace final : public Workspace {
+public:
+    bool openURL(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+QAction *menuAction(QMainWindow &window, const QString &text)
+{
+    for (QAction *action : window.menuBar()->findChildren<QAction *>()) {
+        if (action->text().remove('&').contains(text))
+            return action;
+    }
+    return nullptr;
+}
+
+TEST_F(DocumentWindowTest, PreviewWritesTheSiteIntoTheCacheAndOpensTheSelectedPage)
+{
+    QTemporaryDir cache;
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+    auto workspace = std::make_shared<RecordingWorkspace>();
+    Workspace::setShared(workspace);
+
+    RWDocumentPtr document = DemoSite::build();
+    auto *window = new DocumentWindow(document);
+    window->show();
+    QAction *preview = menuAction(*window, "Preview in Browser");
+    ASSERT_NE(preview, nullptr);
+    preview->trigger();
+    Workspace::setShared({});
+    qputenv("XDG_CACHE_HOME", oldCache);
+
+    ASSERT_EQ(workspace->opened.size(), 1);
+    const QString page = workspace->opened.first().toLocalFile();
+    EXPECT_TRUE(page.startsWith(cache.path() + "/vantory-host/preview/")) << page.toStdString();
+    EXPECT_TRUE(page.endsWith("/shop/index.php")) << page.toStdString();
+    EXPECT_TRUE(QFile::exists(page));
     document->clearChanges();
     window->close();
     TestSupport::processEvents();
