@@ -44,7 +44,10 @@ public:
     // After a save: no page is changed any more.
     void clearChanges();
 
-    // The page inspector (the host's side panel).
+    // The page inspector (the host's side panel). A host without one answers neither
+    // pageInfoIsVisible nor hidePageInspector: callers ask respondsToPageInspector first.
+    bool respondsToPageInspector() const { return m_hasPageInspector; }
+    void setRespondsToPageInspector(bool responds) { m_hasPageInspector = responds; }
     bool pageInfoIsVisible() const { return m_pageInfoVisible; }
     void setPageInfoVisible(bool visible) { m_pageInfoVisible = visible; }
     void hidePageInspector() { m_pageInfoVisible = false; }
@@ -59,6 +62,7 @@ private:
     int m_changeCount = 0;
     int m_settingsRequests = 0;
     bool m_pageInfoVisible = false;
+    bool m_hasPageInspector = true;
 };
 
 using RWDocumentPtr = std::shared_ptr<RWDocument>;
