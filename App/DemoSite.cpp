@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace DemoSite {
 namespace {
@@ -76,6 +77,27 @@ DictionaryPtr siteImage(const RWSiteResourcePtr &resource, const ZNTVantory &plu
         {{QStringLiteral("identifier"), resource->identifier()}, {QStringLiteral("path"), path}});
 }
 
+// The HTML the editor would render from the demo's small Markdown texts (paragraphs,
+// bullet lists and bold).
+QString demoHTML(const QString &markdown)
+{
+    QStringList blocks;
+    for (const QString &block : markdown.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
+        QString html = block.toHtmlEscaped();
+        html.replace(QRegularExpression(QStringLiteral("\\*\\*(.+?)\\*\\*")),
+                     QStringLiteral("<strong>\\1</strong>"));
+        if (html.startsWith(QLatin1String("* "))) {
+            QStringList items = html.split(QLatin1Char('\n'));
+            for (QString &item : items)
+                item = QStringLiteral("<li>%1</li>").arg(item.mid(2));
+            blocks << QStringLiteral("<ul>%1</ul>").arg(items.join(QString()));
+        } else {
+            blocks << QStringLiteral("<p>%1</p>").arg(html);
+        }
+    }
+    return blocks.join(QLatin1Char('\n'));
+}
+
 ZNTVantoryProductPtr product(const QString &name, const QString &summary, const QString &markdown,
                              const QStringList &categories, const QStringList &tags)
 {
@@ -83,6 +105,7 @@ ZNTVantoryProductPtr product(const QString &name, const QString &summary, const 
     p->setName(name);
     p->setShortDescription(summary);
     p->setLongDescriptionMarkdown(markdown);
+    p->setLongDescriptionHTML(demoHTML(markdown));
     p->setCategories(Array::fromStrings(categories));
     p->setTags(Array::fromStrings(tags));
     return p;
