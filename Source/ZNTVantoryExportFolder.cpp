@@ -180,11 +180,23 @@ bool versionIsDigital(const Value &version)
 
 } // namespace
 
+bool ZNTVantoryExportFolder::isInsideTempFilesRoot(const QString &path)
+{
+    const QString root = QDir::cleanPath(RWAbstractPlugin::tempFilesRoot());
+    return QDir::cleanPath(path).startsWith(root + u'/');
+}
+
 void ZNTVantoryExportFolder::write(ZNTVantory &plugin, const DictionaryPtr &params)
 {
+    const QString tempFolder = plugin.tempFilesDirectory(FolderWord);
+    // The folder is named after the page's id, which a damaged document could bend.
+    if (!isInsideTempFilesRoot(tempFolder)) {
+        Log::write(QStringLiteral("Vantory - Error creating JSON data dir in temp dir: %1 is outside %2")
+                       .arg(tempFolder, RWAbstractPlugin::tempFilesRoot()));
+        return;
+    }
     sharedFolderList() = QStringList();
 
-    const QString tempFolder = plugin.tempFilesDirectory(FolderWord);
     const QString dataFolder = tempFolder + QStringLiteral("/data");
     if (!QDir().mkpath(dataFolder)) {
         Log::write(QStringLiteral("Vantory - Error creating JSON data dir in temp dir: could not create %1")

@@ -49,5 +49,8 @@ public:
     // Tests: make the next writes fail after part of the data (answers whether to fail `path`).
     static void setWriteFailureForTesting(std::function<bool(const QString &path)> shouldFail);
 
+    // Whether a temporary folder lies below the host's root of temporary folders.
+    static bool isInsideTempFilesRoot(const QString &path);
+
     static bool copyFolder(const QString &source, const QString &target, QString *error);
 };

@@ -252,7 +252,12 @@ std::optional<QString> ZNTVantory::htmlForAttributedString(const StyledText &tex
                                                            const ExportParameters &params)
 {
     const auto exporter = RMHTML::HTMLExporterWithParameterDictionary(params);
-    const QString tempFolder = tempFilesDirectory(FolderWord);
+    QString tempFolder = tempFilesDirectory(FolderWord);
+    if (!ZNTVantoryExportFolder::isInsideTempFilesRoot(tempFolder)) {
+        Log::write(QStringLiteral("Vantory - Error creating temp html generator dir: %1 is outside %2")
+                       .arg(tempFolder, tempFilesRoot()));
+        tempFolder = tempFilesRoot() + QStringLiteral("/html-") + FolderWord;
+    }
     if (!QDir().mkpath(tempFolder)) {
         Log::write(QStringLiteral("Vantory - Error creating temp html generator dir: could not create %1")
                        .arg(tempFolder));

@@ -254,6 +254,22 @@ TEST_F(ExportFolder, HelperFoldersFollowDigitalVersionsAndPaymentMethods)
     EXPECT_TRUE(marker.exists());
 }
 
+TEST_F(ExportFolder, PageIdThatLeavesTheTemporaryFoldersWritesNothing)
+{
+    auto bent = std::make_shared<RWPage>("../../../bent", "Shop");
+    page->setPlugin({});
+    document->addPage(bent);
+    bent->setPlugin(plugin);
+    const QString folder = plugin->tempFilesDirectory("vantorypro");
+    ASSERT_FALSE(ZNTVantoryExportFolder::isInsideTempFilesRoot(folder));
+    plugin->extraFilesNeededInExportFolder(params("publish"));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(ZNTVantory::classExtraFilesNeededInExportFolder(params("publish")), std::nullopt);
+    EXPECT_EQ(Log::capturedLines().size(), 1);
+    bent->setPlugin({});
+    page->setPlugin(plugin);
+}
+
 TEST_F(ExportFolder, HelperFolderNamesCannotLeaveTheHelperFolder)
 {
     plugin->extraFilesNeededInExportFolder(params("publish"));
