@@ -353,6 +353,13 @@ void ZNTVantory::openURL(const QString &address)
     const QUrl url(address, QUrl::StrictMode);
     if (address.trimmed().isEmpty() || !url.isValid() || url.scheme().isEmpty())
         return;
+    // Addresses come from documents and the feed: only web and mail addresses are opened, so
+    // that no such text can make the desktop open a local file or another scheme's handler.
+    static const QStringList allowed = {QStringLiteral("http"), QStringLiteral("https"),
+                                        QStringLiteral("mailto")};
+    if (!allowed.contains(url.scheme().toLower()) ||
+        (url.scheme().startsWith(QLatin1String("http")) && url.host().isEmpty()))
+        return;
     Workspace::shared().openURL(url);
 }
 

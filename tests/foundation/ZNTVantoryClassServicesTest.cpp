@@ -111,11 +111,13 @@ TEST(ZNTVantoryClassTest, PluginListForClassFindsInstancesAndSubclassesInDocumen
     EXPECT_TRUE(ZNTVantory::pluginListForClass("").isEmpty());
 }
 
-TEST(ZNTVantoryClassTest, OpenURLOpensValidAddressesOnly)
+TEST(ZNTVantoryClassTest, OpenURLOpensValidWebAndMailAddressesOnly)
 {
     auto workspace = std::make_shared<RecordingWorkspace>();
     WorkspaceScope scope(workspace);
-    for (const char *bad : {"", "   ", "not an address", "http://exa mple.com", "no-scheme.example.com"})
+    for (const char *bad :
+         {"", "   ", "not an address", "http://exa mple.com", "no-scheme.example.com", "file:///etc/passwd",
+          "javascript:alert(1)", "smb://server/share", "http:///path-only"})
         ZNTVantory::openURL(bad);
     EXPECT_TRUE(workspace->opened.isEmpty());
     ZNTVantory::openURL("https://example.com/shop?x=1");
