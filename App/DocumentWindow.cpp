@@ -151,7 +151,7 @@ void DocumentWindow::fillPages()
         QString text = page->title();
         if (page->plugin())
             text += tr(" — %1").arg(page->plugin()->className() == ZNTVantory::ClassName
-                                        ? tr("Shop")
+                                        ? tr("shop page")
                                         : page->plugin()->className());
         else if (!page->storedPluginClass().isEmpty())
             text += tr(" — %1 (not loaded)").arg(page->storedPluginClass());
