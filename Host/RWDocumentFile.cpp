@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace RWDocumentFile {
@@ -143,6 +144,12 @@ RWDocumentPtr fromData(const QByteArray &data, QString *error)
         const QString uniqueID = entry ? entry->string(QStringLiteral("uniqueID")) : QString();
         if (uniqueID.isEmpty() || document->pageFromUniqueID(uniqueID)) {
             *error = QStringLiteral("The site document is damaged: a page has no or a repeated id.");
+            return nullptr;
+        }
+        // Page ids name folders (the plug-ins' temporary folders): letters, digits, - and _.
+        static const QRegularExpression plainId(QStringLiteral("^[A-Za-z0-9_-]{1,128}$"));
+        if (!plainId.match(uniqueID).hasMatch()) {
+            *error = QStringLiteral("The site document is damaged: a page id is not valid.");
             return nullptr;
         }
         auto page = std::make_shared<RWPage>(uniqueID, entry->string(QStringLiteral("title")));

@@ -167,6 +167,11 @@ TEST_F(DocumentFileTest, DocumentsOfANewerHostOrWithBrokenPagesAreRefused)
              c.encodeObject(Dictionary::create({{"kind", "folder"}}), "resources");
          }),
          "damaged"},
+        {"page id leaving its folder", archiveWith([](KeyedArchiver &c) {
+             c.encodeObject(Array::create({Dictionary::create({{"uniqueID", "../../outside"}})}), "pages");
+             c.encodeObject(Dictionary::create({{"kind", "folder"}}), "resources");
+         }),
+         "page id is not valid"},
         {"shop page archive broken", archiveWith([](KeyedArchiver &c) {
              c.encodeObject(Array::create({Dictionary::create({{"uniqueID", "P"},
                                                                {"pluginClass", "ZNTVantory"},
