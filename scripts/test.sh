@@ -3,9 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
-files=$(git ls-files '*.cpp' '*.h' 2>/dev/null || true)
-if [ -n "$files" ]; then
-  echo "$files" | xargs clang-format --dry-run --Werror
-fi
+# Formatting of the tracked sources (the repo's .clang-format).
+git ls-files -z '*.cpp' '*.h' 2>/dev/null | xargs -0 -r ls -d 2>/dev/null | xargs -r clang-format --dry-run --Werror
 cd build
 ctest --output-on-failure -j "$(nproc)" --timeout 300
