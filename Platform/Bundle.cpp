@@ -141,6 +141,7 @@ DictionaryPtr Bundle::loadJSON(const QString &path) const
 
 DictionaryPtr Bundle::infoDictionary() const
 {
+    QMutexLocker lock(&m_cacheMutex);
     if (!m_info) {
         m_info = loadJSON(resourcePath() + QStringLiteral("/Info.json"));
         if (!m_info)
@@ -156,14 +157,18 @@ Value Bundle::objectForInfoDictionaryKey(const QString &key) const
 
 QString Bundle::localizedString(const QString &key, const QString &value, const QString &table) const
 {
-    DictionaryPtr strings = m_tables.value(table);
-    if (!strings) {
-        strings = loadJSON(resourcePath() + QLatin1Char('/') + table + QStringLiteral(".json"));
-        if (!strings)
-            strings = Dictionary::create();
-        m_tables.insert(table, strings);
+    Value text;
+    {
+        QMutexLocker lock(&m_cacheMutex);
+        DictionaryPtr strings = m_tables.value(table);
+        if (!strings) {
+            strings = loadJSON(resourcePath() + QLatin1Char('/') + table + QStringLiteral(".json"));
+            if (!strings)
+                strings = Dictionary::create();
+            m_tables.insert(table, strings);
+        }
+        text = strings->value(key);
     }
-    const Value text = strings->value(key);
     if (text.isString())
         return text.toString();
     return value.isEmpty() ? key : value;
@@ -171,6 +176,7 @@ QString Bundle::localizedString(const QString &key, const QString &value, const 
 
 void Bundle::reload()
 {
+    QMutexLocker lock(&m_cacheMutex);
     m_info.reset();
     m_tables.clear();
 }

@@ -5,6 +5,7 @@
 #include "Value.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QString>
 
 class Bundle final {
@@ -43,6 +44,8 @@ private:
     DictionaryPtr loadJSON(const QString &path) const;
 
     QString m_bundlePath;
+    // The caches fill lazily; the import reads localized names off the main thread.
+    mutable QMutex m_cacheMutex;
     mutable DictionaryPtr m_info;
     mutable QHash<QString, DictionaryPtr> m_tables;
 };
