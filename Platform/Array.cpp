@@ -120,7 +120,9 @@ void Array::notify(const Change &change)
     std::vector<std::pair<quint64, std::shared_ptr<Callback>>> snapshot;
     for (const Entry &e : m_observers)
         snapshot.emplace_back(e.token, e.callback);
-    for (const auto &[token, callback] : snapshot) {
+    for (const auto &entry : snapshot) {
+        const quint64 token = entry.first;
+        const auto &callback = entry.second;
         if (std::any_of(m_observers.begin(), m_observers.end(),
                         [&](const Entry &e) { return e.token == token; }))
             (*callback)(change);

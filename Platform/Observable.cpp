@@ -87,7 +87,9 @@ void Observable::didChangeValueForKey(const QString &key)
     for (const Entry &e : m_observers)
         if (e.key == key)
             snapshot.emplace_back(e.token, e.callback);
-    for (const auto &[token, callback] : snapshot) {
+    for (const auto &entry : snapshot) {
+        const quint64 token = entry.first;
+        const auto &callback = entry.second;
         const bool stillThere = std::any_of(m_observers.begin(), m_observers.end(),
                                             [&](const Entry &e) { return e.token == token; });
         if (stillThere)
