@@ -114,7 +114,10 @@ int main(int argc, char **argv)
         return args.size() == 2 ? HostCommands::makeDemo(args.at(1), out, err)
                                 : usage(QStringLiteral("make-demo needs OUT."));
 
-    AlertPresenter::install(std::make_shared<QtAlertPresenter>());
+    // A picture run is unattended: an alert (a document that cannot be opened) goes to the
+    // log instead of a dialog nobody can answer.
+    if (!parser.isSet(screenshot))
+        AlertPresenter::install(std::make_shared<QtAlertPresenter>());
     QList<DocumentWindow *> windows;
     if (args.isEmpty()) {
         if (DocumentWindow *window = DocumentWindow::openDemo())

@@ -165,6 +165,17 @@ TEST(VantoryHostTest, WindowOpensHeadlessAndShowsTheShopPage)
     EXPECT_GE(image.width(), 800);
 }
 
+// Nobody is there to answer a dialog: the error goes to the log and the run fails.
+TEST(VantoryHostTest, PictureOfADocumentThatCannotBeOpenedFailsWithTheError)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath("none.png");
+    const HostRun run = runHost({"--screenshot", png, dir.filePath("missing.vsite")});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("missing.vsite")) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(png));
+}
+
 TEST(VantoryHostTest, PublishesTheDemoSiteIntoAFolder)
 {
     QTemporaryDir dir;
