@@ -7,24 +7,51 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <cmath>
+#include <limits>
 #include <ostream>
 
 namespace {
 
-// Leading number of a text, as the platform's integerValue/doubleValue read it.
-double leadingNumber(const QString &s, bool integer)
+// The leading number of a text ("12abc", " 3.5"), as the platform's doubleValue reads it.
+QString leadingNumberText(const QString &s)
 {
     static const QRegularExpression re(
         QStringLiteral("^\\s*([+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?)"));
-    const auto m = re.match(s);
-    if (!m.hasMatch())
+    return re.match(s).captured(1);
+}
+
+double leadingDouble(const QString &s)
+{
+    return leadingNumberText(s).toDouble();
+}
+
+// The integer part of the leading number, as integerValue reads it; too many digits give the
+// nearest integer there is.
+qint64 leadingInteger(const QString &s)
+{
+    static const QRegularExpression intRe(QStringLiteral("^[+-]?\\d+"));
+    const QString digits = intRe.match(leadingNumberText(s)).captured(0);
+    if (digits.isEmpty())
         return 0;
-    const QString text = m.captured(1);
-    if (integer) {
-        static const QRegularExpression intRe(QStringLiteral("^[+-]?\\d*"));
-        return double(intRe.match(text).captured(0).toLongLong());
-    }
-    return text.toDouble();
+    bool ok = false;
+    const qint64 n = digits.toLongLong(&ok);
+    if (ok)
+        return n;
+    return digits.startsWith(QLatin1Char('-')) ? std::numeric_limits<qint64>::min()
+                                               : std::numeric_limits<qint64>::max();
+}
+
+// A floating number as an integer: cut towards zero, held to the integer range (NaN is 0).
+qint64 truncatedInteger(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9223372036854775807.0)
+        return std::numeric_limits<qint64>::max();
+    if (d <= -9223372036854775808.0)
+        return std::numeric_limits<qint64>::min();
+    return qint64(d);
 }
 
 } // namespace
@@ -55,7 +82,7 @@ bool Value::toBool() const
         const QChar c = s.at(0).toLower();
         if (c == QLatin1Char('y') || c == QLatin1Char('t'))
             return true;
-        return leadingNumber(s, true) != 0;
+        return leadingInteger(s) != 0;
     }
     default:
         return false;
@@ -70,9 +97,9 @@ qint64 Value::toInt() const
     case Type::Integer:
         return std::get<qint64>(m_v);
     case Type::Double:
-        return qint64(std::get<double>(m_v));
+        return truncatedInteger(std::get<double>(m_v));
     case Type::String:
-        return qint64(leadingNumber(std::get<QString>(m_v), true));
+        return leadingInteger(std::get<QString>(m_v));
     default:
         return 0;
     }
@@ -92,7 +119,7 @@ double Value::toDouble() const
     case Type::Double:
         return std::get<double>(m_v);
     case Type::String:
-        return leadingNumber(std::get<QString>(m_v), false);
+        return leadingDouble(std::get<QString>(m_v));
     default:
         return 0;
     }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 DictionaryPtr tree()
@@ -131,6 +133,12 @@ TEST(Value, LooseConversions)
         {Value(0.1), 0, 0.1, true, "0.1"},
         {Value(false), 0, 0, false, "0"},
         {Value(), 0, 0, false, ""},
+        // Integers beyond a double's precision, and numbers beyond the integer range.
+        {Value("9007199254740993"), 9007199254740993LL, 9007199254740992.0, true, "9007199254740993"},
+        {Value("-99999999999999999999x"), std::numeric_limits<qint64>::min(), -1e20, true,
+         "-99999999999999999999x"},
+        {Value(1e300), std::numeric_limits<qint64>::max(), 1e300, true, "1e+300"},
+        {Value(-1e300), std::numeric_limits<qint64>::min(), -1e300, true, "-1e+300"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.v.toInt(), c.i) << c.v.debugString().toStdString();
