@@ -1,19 +1,5 @@
 #include "KeyPathObserver.h"
 
-#include "Dictionary.h"
-#include "Object.h"
-
-namespace {
-Observable *observableOf(const Value &v)
-{
-    if (auto d = v.toDictionary())
-        return d.get();
-    if (auto o = v.toObject())
-        return o.get();
-    return nullptr;
-}
-} // namespace
-
 KeyPathObserver::KeyPathObserver(Observable *root, const QString &keyPath, Callback callback)
     : m_root(root)
     , m_keyPath(keyPath)
@@ -48,7 +34,7 @@ void KeyPathObserver::attachFrom(int level)
         if (i + 1 == int(m_keys.size()))
             break;
         const Value next = target->value(m_keys.at(i));
-        Observable *nextObservable = observableOf(next);
+        Observable *nextObservable = Observable::held(next);
         if (!nextObservable)
             break;
         m_levels.push_back(nextObservable);

@@ -8,25 +8,25 @@
 
 namespace {
 std::atomic<quint64> g_nextToken{1};
-
-Observable *observableOf(const Value &v)
-{
-    if (auto d = v.toDictionary())
-        return d.get();
-    if (auto o = v.toObject())
-        return o.get();
-    return nullptr;
-}
 } // namespace
 
 Observable::~Observable() = default;
+
+Observable *Observable::held(const Value &value)
+{
+    if (auto d = value.toDictionary())
+        return d.get();
+    if (auto o = value.toObject())
+        return o.get();
+    return nullptr;
+}
 
 Value Observable::valueForKeyPath(const QString &keyPath) const
 {
     const QStringList keys = keyPath.split(QLatin1Char('.'));
     Value current = value(keys.first());
     for (qsizetype i = 1; i < keys.size(); ++i) {
-        Observable *next = observableOf(current);
+        Observable *next = held(current);
         if (!next)
             return {};
         current = next->value(keys.at(i));
@@ -42,7 +42,7 @@ void Observable::setValueForKeyPath(const Value &value, const QString &keyPath)
         return;
     }
     const Value holder = valueForKeyPath(keyPath.left(dot));
-    if (Observable *target = observableOf(holder))
+    if (Observable *target = held(holder))
         target->setValue(value, keyPath.mid(dot + 1));
 }
 

@@ -17,6 +17,9 @@ public:
     Observable &operator=(const Observable &) = delete;
     virtual ~Observable();
 
+    // The dictionary or object a value holds; none for other values.
+    static Observable *held(const Value &value);
+
     virtual Value value(const QString &key) const = 0;
     virtual void setValue(const Value &value, const QString &key) = 0;
 
