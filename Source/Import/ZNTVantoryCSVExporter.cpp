@@ -1,5 +1,6 @@
 #include "ZNTVantoryCSVExporter.h"
 
+#include "ZNTVantoryCSVParser.h"
 #include "ZNTVantoryProductCSVFormat.h"
 
 #include "Platform/Array.h"
@@ -24,7 +25,17 @@ const QChar kSeparator = u',';
 const QChar kLineEnd = u'\n';
 
 // The shortest plain decimal text that reads back as the same number: no exponent, no
-// grouping, no trailing zeros. A missing or unreadable number is an empty cell.
+// grouping, no trailing zeros.
+QString decimalText(double d)
+{
+    if (!std::isfinite(d))
+        return QString();
+    if (d == 0.0)
+        return QStringLiteral("0"); // also for -0
+    return QString::number(d, 'f', QLocale::FloatingPointShortest);
+}
+
+// A number cell; a missing or unreadable number is an empty cell.
 QString numberCell(const Value &value)
 {
     switch (value.type()) {
@@ -33,15 +44,12 @@ QString numberCell(const Value &value)
     case Value::Type::Integer:
         return QString::number(value.toInt());
     case Value::Type::Double:
+        return decimalText(value.toDouble());
     case Value::Type::String: {
-        if (value.isString() && value.toString().trimmed().isEmpty())
-            return QString();
-        const double d = value.toDouble();
-        if (!std::isfinite(d))
-            return QString();
-        if (d == 0.0)
-            return QStringLiteral("0"); // also for -0
-        return QString::number(d, 'f', QLocale::FloatingPointShortest);
+        // Only text that is a number as a whole; "12abc" would read back as no value, not 12.
+        bool ok = false;
+        const double d = value.toString().toDouble(&ok);
+        return ok ? decimalText(d) : QString();
     }
     default:
         return QString();
@@ -60,8 +68,7 @@ QString flagCell(const Value &value)
 QString plainCell(const QString &text)
 {
     for (const QChar c : text) {
-        if (c == kSeparator || c == u'"' || (c.unicode() >= 0x0A && c.unicode() <= 0x0D) ||
-            c.unicode() == 0x85 || c.unicode() == 0x2028 || c.unicode() == 0x2029)
+        if (c == kSeparator || c == u'"' || ZNTVantoryCSVParser::isNewline(c.unicode()))
             return csvQuoted(text);
     }
     return text;
@@ -118,9 +125,25 @@ void appendCells(QString &out, const QStringList &cells)
     }
 }
 
-void appendEmptyCells(QString &out, qsizetype count)
+// The cells of `groups` column groups, one per record of `records`; a slot beyond the list is
+// all empty cells.
+void appendGroups(QString &out, const ArrayPtr &records, int groups, const QStringList &columns,
+                  const std::function<QStringList(const DictionaryPtr &)> &cellsOf)
 {
-    out.append(QString(count, kSeparator));
+    for (int k = 0; k < groups; ++k) {
+        if (const DictionaryPtr record = records->at(k).toDictionary())
+            appendCells(out, cellsOf(record));
+        else
+            out.append(QString(columns.size(), kSeparator));
+    }
+}
+
+void appendGroupHeaders(QString &out, int groups, const QStringList &columns)
+{
+    for (int k = 0; k < groups; ++k) {
+        for (const QString &base : columns)
+            out += kSeparator + Format::column(base, k);
+    }
 }
 
 std::shared_ptr<ZNTVantoryProduct> productAt(const Value &item)
@@ -151,14 +174,8 @@ QString ZNTVantoryCSVExporter::csvText() const
 
     QString out;
     out += Format::productColumns().join(kSeparator);
-    for (int k = 0; k < versionGroups; ++k) {
-        for (const QString &base : Format::versionColumns())
-            out += kSeparator + Format::column(base, k);
-    }
-    for (int k = 0; k < optionGroups; ++k) {
-        for (const QString &base : Format::optionColumns())
-            out += kSeparator + Format::column(base, k);
-    }
+    appendGroupHeaders(out, versionGroups, Format::versionColumns());
+    appendGroupHeaders(out, optionGroups, Format::optionColumns());
     out += kLineEnd;
 
     for (const Value &item : *m_productArray) {
@@ -184,45 +201,32 @@ void ZNTVantoryCSVExporter::appendProduct(QString &out, const ZNTVantoryProduct 
                  csvQuoted(listCell(product.tags(), text)), csvQuoted(product.shortDescription()),
                  csvQuoted(product.longDescriptionHTML()), csvQuoted(listCell(product.resources(), path))});
 
-    const ArrayPtr versions = product.versions();
-    const qsizetype versionColumns = Format::versionColumns().size();
-    for (int k = 0; k < versionGroups; ++k) {
-        const DictionaryPtr version = versions->at(k).toDictionary();
-        if (!version) {
-            appendEmptyCells(out, versionColumns);
-            continue;
-        }
-        DictionaryPtr delivery = version->dictionary(QStringLiteral("delivery"));
-        if (!delivery)
-            delivery = Dictionary::create();
-        appendCells(out, {csvQuoted(version->string(QStringLiteral("SKU"))),
-                          csvQuoted(version->string(QStringLiteral("name"))),
-                          numberCell(version->value(QStringLiteral("price"))),
-                          numberCell(version->value(QStringLiteral("quantity"))),
-                          numberCell(version->value(QStringLiteral("weight"))),
-                          flagCell(delivery->value(QStringLiteral("shipping"))),
-                          flagCell(delivery->value(QStringLiteral("digital"))),
-                          numberCell(version->value(QStringLiteral("taxes"))),
-                          numberCell(version->value(QStringLiteral("available")))});
-    }
-
-    const ArrayPtr options = product.options();
-    const qsizetype optionColumns = Format::optionColumns().size();
-    for (int k = 0; k < optionGroups; ++k) {
-        const DictionaryPtr option = options->at(k).toDictionary();
-        if (!option) {
-            appendEmptyCells(out, optionColumns);
-            continue;
-        }
-        appendCells(out, {plainCell(option->string(QStringLiteral("type"))),
-                          csvQuoted(option->string(QStringLiteral("name"))),
-                          flagCell(option->value(QStringLiteral("required"))),
-                          numberCell(option->value(QStringLiteral("min"))),
-                          numberCell(option->value(QStringLiteral("max"))),
-                          dateCell(option, QStringLiteral("minDateEnabled"), QStringLiteral("minDate")),
-                          dateCell(option, QStringLiteral("maxDateEnabled"), QStringLiteral("maxDate")),
-                          optionValuesCell(option->array(QStringLiteral("values")))});
-    }
+    appendGroups(out, product.versions(), versionGroups, Format::versionColumns(),
+                 [](const DictionaryPtr &version) {
+                     DictionaryPtr delivery = version->dictionary(QStringLiteral("delivery"));
+                     if (!delivery)
+                         delivery = Dictionary::create();
+                     return QStringList{csvQuoted(version->string(QStringLiteral("SKU"))),
+                                        csvQuoted(version->string(QStringLiteral("name"))),
+                                        numberCell(version->value(QStringLiteral("price"))),
+                                        numberCell(version->value(QStringLiteral("quantity"))),
+                                        numberCell(version->value(QStringLiteral("weight"))),
+                                        flagCell(delivery->value(QStringLiteral("shipping"))),
+                                        flagCell(delivery->value(QStringLiteral("digital"))),
+                                        numberCell(version->value(QStringLiteral("taxes"))),
+                                        numberCell(version->value(QStringLiteral("available")))};
+                 });
+    appendGroups(
+        out, product.options(), optionGroups, Format::optionColumns(), [](const DictionaryPtr &option) {
+            return QStringList{plainCell(option->string(QStringLiteral("type"))),
+                               csvQuoted(option->string(QStringLiteral("name"))),
+                               flagCell(option->value(QStringLiteral("required"))),
+                               numberCell(option->value(QStringLiteral("min"))),
+                               numberCell(option->value(QStringLiteral("max"))),
+                               dateCell(option, QStringLiteral("minDateEnabled"), QStringLiteral("minDate")),
+                               dateCell(option, QStringLiteral("maxDateEnabled"), QStringLiteral("maxDate")),
+                               optionValuesCell(option->array(QStringLiteral("values")))};
+        });
     out += kLineEnd;
 }
 

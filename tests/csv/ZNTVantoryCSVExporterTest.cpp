@@ -218,6 +218,10 @@ TEST_F(CSVExporterTest, NumbersAreTheShortestPlainDecimal)
         {Value(), ""},
         {"", ""},
         {"7.50", "7.5"},
+        {" 3 ", "3"},
+        // Text that is not a number as a whole is no number, not its leading digits or 0.
+        {"12abc", ""},
+        {"abc", ""},
     };
     for (const auto &[value, text] : cases) {
         auto product = productWithVersions(1);
