@@ -148,6 +148,41 @@ ParseResult parseFile(const QString &path)
     return result;
 }
 
+// Texts where a reader that looks back would slow down: a quoted field that is never closed,
+// single colons in fields under the separator "::", and long runs of line breaks. Each is
+// parsed at two sizes; a linear reader keeps its rate.
+void printWorstCases()
+{
+    struct Case {
+        const char *what;
+        QString separator;
+        QString head;
+        QString unit;
+    };
+    const Case cases[] = {
+        {"unclosed quote", ",", "a,b\n1,\"", "x,y\r\n\"\"z"},
+        {"single colons under \"::\"", "::", "a::b\n", "1:2:3::4:5:6\n"},
+        {"line-break runs", ",", "a,b\n", "1,2\n\r\n\n\n\r\r\n"},
+    };
+    for (const Case &c : cases) {
+        std::printf("worst case, %s:", c.what);
+        for (const qsizetype megachars : {10, 40}) {
+            QString text = c.head;
+            text.reserve(megachars * 1000000 + c.unit.size());
+            while (text.size() < megachars * 1000000)
+                text += c.unit;
+            QElapsedTimer timer;
+            timer.start();
+            ZNTVantoryCSVParser parser(text, c.separator, true, {});
+            const auto rows = parser.arrayOfParsedRows();
+            const double seconds = double(timer.nsecsElapsed()) / 1e9;
+            std::printf("  %lld M characters %.0f M/s (%lld rows)", (long long)megachars,
+                        double(text.size()) / 1e6 / seconds, rows ? (long long)rows->size() : 0LL);
+        }
+        std::printf("\n");
+    }
+}
+
 void printParse(const ParseResult &r)
 {
     const double total = r.readSeconds + r.parseSeconds;
@@ -211,6 +246,7 @@ int main(int argc, char **argv)
             parsed = r;
     }
     printParse(parsed);
+    printWorstCases();
 
     if (!args.contains("--no-python")) {
         const QString script = QFileInfo(QStringLiteral(__FILE__)).dir().filePath("csv_dictreader.py");
