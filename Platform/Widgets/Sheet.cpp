@@ -20,8 +20,9 @@ void SheetPresenter::setDefaultPresenter(SheetPresenter *presenter)
 
 void WindowModalSheetPresenter::beginSheet(Sheet *sheet, QWidget *hostWindow)
 {
+    // Qt::Sheet is a window type: or-ed onto the dialog's type it would make a drawer.
     if (hostWindow && sheet->parentWidget() != hostWindow)
-        sheet->setParent(hostWindow, sheet->windowFlags() | Qt::Sheet);
+        sheet->setParent(hostWindow, (sheet->windowFlags() & ~Qt::WindowType_Mask) | Qt::Sheet);
     sheet->setWindowModality(hostWindow ? Qt::WindowModal : Qt::ApplicationModal);
     sheet->open();
 }

@@ -183,6 +183,16 @@ TEST(WindowController, NothingCachedShowsUntilTheFlushRuns)
     sheet.flushCache();
     TestSupport::processEvents();
     EXPECT_EQ(plainLog(sheet), "one\ntwo\nthree\n");
+
+    // Lines cached before the window is first asked for are kept for the flush.
+    LogSheet unloaded;
+    unloaded.setCached(true);
+    unloaded.log("early\n", false, false);
+    unloaded.window();
+    unloaded.flushCache();
+    unloaded.setCached(false);
+    TestSupport::processEvents();
+    EXPECT_EQ(plainLog(unloaded), "early\n");
 }
 
 TEST(WindowController, HideWindowEndsTheSheetWithZeroForItsOpener)
@@ -224,6 +234,7 @@ TEST(WindowController, RealSheetIsWindowModalOnTheMainWindow)
     EXPECT_TRUE(TestSupport::waitUntil([&] { return sheet->isVisible(); }));
     EXPECT_EQ(sheet->parentWidget(), &mainWindow);
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->windowType(), Qt::Sheet);
     sheet->endSheet(1);
     EXPECT_EQ(result, 1);
     EXPECT_FALSE(sheet->isVisible());
