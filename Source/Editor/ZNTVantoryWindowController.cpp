@@ -48,10 +48,10 @@ void ZNTVantoryWindowController::loadWindow()
 
 void ZNTVantoryWindowController::windowDidLoad()
 {
+    // The cache exists from creation: lines a background task cached before the window was
+    // first asked for wait for the flush instead of being dropped here.
     if (m_webView)
         m_webView->setDrawsBackground(false);
-    QMutexLocker lock(&m_cacheMutex);
-    m_cache.clear();
 }
 
 void ZNTVantoryWindowController::hideWindow()
