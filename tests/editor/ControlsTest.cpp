@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardItemModel>
@@ -48,6 +49,21 @@ int inkOfIcon(ZNTVantoryTabViewItem *item)
             ink += qAlpha(image.pixel(x, y)) > 0;
     return ink;
 }
+
+// Collects what a widget paints.
+class PaintedRegion final : public QObject {
+public:
+    explicit PaintedRegion(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
 
 } // namespace
 
@@ -117,12 +133,15 @@ TEST(IconControls, WithoutTheIconFontInAChildProcess)
 TEST(ButtonCell, ExportCheckBoxClickSignalsThePlugInAndReloadsItsTable)
 {
     PluginOnPage shop;
-    QStandardItemModel model(2, 1);
+    // The check box in column 0; the name beside it, whose colour follows the export state,
+    // is a cell the model does not report as changed.
+    QStandardItemModel model(2, 2);
     for (int row = 0; row < 2; ++row) {
-        auto *item = new QStandardItem(QStringLiteral("Product %1").arg(row));
+        auto *item = new QStandardItem;
         item->setCheckable(true);
         item->setCheckState(Qt::Checked);
         model.setItem(row, 0, item);
+        model.setItem(row, 1, new QStandardItem(QStringLiteral("Product %1").arg(row)));
     }
     QTableView table;
     table.setModel(&model);
@@ -132,15 +151,24 @@ TEST(ButtonCell, ExportCheckBoxClickSignalsThePlugInAndReloadsItsTable)
     table.setItemDelegateForColumn(0, &cell);
     int updates = 0;
     QObject::connect(&cell, &ZNTVantoryButtonCell::parentsUpdated, [&] { ++updates; });
+    table.resize(300, 120);
+    table.show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return table.isVisible(); }));
+    TestSupport::processEvents();
+    PaintedRegion painted(table.viewport());
 
     ASSERT_FALSE(shop.page->isChanged());
     table.setCurrentIndex(model.index(1, 0));
+    painted.region = {};
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
     QApplication::sendEvent(&table, &space);
+    TestSupport::processEvents();
 
     EXPECT_EQ(model.item(1)->checkState(), Qt::Unchecked);
     EXPECT_TRUE(shop.page->isChanged()) << "the plug-in marked its page changed";
     EXPECT_EQ(updates, 1);
+    EXPECT_TRUE(painted.region.contains(table.visualRect(model.index(1, 1))))
+        << "the table is drawn again, the row's name included";
 
     // A key that changes nothing is no edit.
     QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTabBar>
 
 #include <gtest/gtest.h>
@@ -84,6 +85,15 @@ TEST(TabViewItem, SizeOfLabelAddsTheIconOrIsTheIconAlone)
 
 TEST(TabView, CompactModeSwitchesAtTwiceTheLabelWidths)
 {
+    // A hinted pixel-size font has whole-pixel widths, so a view can be exactly as wide as
+    // the threshold.
+    const QFont saved = QApplication::font();
+    QFont hinted = saved;
+    hinted.setPixelSize(13);
+    hinted.setHintingPreference(QFont::PreferFullHinting);
+    QApplication::setFont(hinted);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(saved); });
+
     TabFixture f(
         {QStringLiteral("\uf07aProducts"), QStringLiteral("\uf0a1News"), QStringLiteral("\uf013Settings")});
     const QFontMetricsF metrics(QApplication::font());
@@ -92,22 +102,22 @@ TEST(TabView, CompactModeSwitchesAtTwiceTheLabelWidths)
     EXPECT_FLOAT_EQ(f.view.maxTabWidth(), float(expected));
 
     const float threshold = f.view.maxTabWidth();
-    // The widest width that is still too narrow, and the narrowest that fits.
-    const int fits = int(std::ceil(threshold));
-    const int tooNarrow = fits == threshold ? fits - 1 : int(std::floor(threshold));
+    ASSERT_EQ(threshold, std::round(threshold));
+    const int exact = int(threshold);
     for (ZNTVantoryTabViewItem *item : f.view.items())
         EXPECT_FALSE(item->compactMode()) << "full until the first frame change";
 
-    f.view.resize(fits, 200);
+    f.view.resize(exact, 200);
     f.view.contentViewResized();
+    EXPECT_EQ(f.view.width(), exact);
     for (ZNTVantoryTabViewItem *item : f.view.items())
-        EXPECT_FALSE(item->compactMode());
+        EXPECT_FALSE(item->compactMode()) << "exactly as wide as twice the labels stays full";
 
-    f.view.resize(tooNarrow, 200);
+    f.view.resize(exact - 1, 200);
     f.view.contentViewResized();
+    EXPECT_EQ(f.view.width(), exact - 1);
     for (ZNTVantoryTabViewItem *item : f.view.items())
-        EXPECT_TRUE(item->compactMode());
-    EXPECT_EQ(f.view.width(), tooNarrow);
+        EXPECT_TRUE(item->compactMode()) << "one point narrower turns every item compact";
 
     ZNTVantoryTabView empty;
     EXPECT_EQ(empty.maxTabWidth(), 0.0f);
