@@ -18,7 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstring>
 
 namespace {
 
@@ -73,6 +78,40 @@ TEST(BundleTest, RealBundleCarriesTheInformationKeysAndTheFont)
     EXPECT_FALSE(b.pathForResource("FontAwesome", "ttf", "Fonts").isEmpty());
     EXPECT_FALSE(
         b.pathForImageResource(b.objectForInfoDictionaryKey("CFBundleIconFile").toString()).isEmpty());
+}
+
+// A journal of our own: the entry carries the line whole, newline and all, length-prefixed.
+TEST(LogTest, LinesGoToTheJournalWhereOneListens)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath("journal"));
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0);
+
+    const QString systemJournal = Log::journalSocket();
+    Log::setJournalSocket(QString::fromLocal8Bit(path));
+    Log::write(QStringLiteral("Vantory: two\nlines é"));
+    Log::setJournalSocket({});
+    Log::write(QStringLiteral("not sent"));
+    Log::setJournalSocket(systemJournal);
+
+    char buffer[512];
+    const ssize_t size = ::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+    const ssize_t more = ::recv(fd, buffer + 256, 256, MSG_DONTWAIT);
+    ::close(fd);
+    ASSERT_GT(size, 0);
+    EXPECT_LT(more, 0) << "one entry only";
+    const QByteArray entry(buffer, int(size));
+    const QByteArray message = QStringLiteral("Vantory: two\nlines é").toUtf8();
+    QByteArray expected = "PRIORITY=3\nSYSLOG_IDENTIFIER=vantory\nMESSAGE\n";
+    expected += char(message.size());
+    expected += QByteArray(7, '\0');
+    expected += message + '\n';
+    EXPECT_EQ(entry, expected);
 }
 
 TEST(NotificationCenterTest, DeliversByNameAndSenderAndForgetsRemovedObservers)
