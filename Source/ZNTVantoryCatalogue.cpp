@@ -63,7 +63,8 @@ bool ZNTVantory::isCouponCodeUnique(const QString &couponCode) const
 QString ZNTVantory::duplicateSKUWithString(const QString &sku) const
 {
     for (qint64 n = 2;; ++n) {
-        const QString candidate = QStringLiteral("%1-%2").arg(sku).arg(n);
+        // One arg() call: a chained one would read "%1" inside the SKU as a placeholder.
+        const QString candidate = QStringLiteral("%1-%2").arg(sku, QString::number(n));
         if (isSKUUnique(candidate))
             return candidate;
     }
@@ -113,15 +114,20 @@ DictionaryPtr ZNTVantoryCatalogue::newOption()
 DictionaryPtr ZNTVantoryCatalogue::duplicateOption(const DictionaryPtr &option)
 {
     const DictionaryPtr copy = deepCopy(option);
-    if (!copy)
-        return nullptr;
-    copy->setValue(ZNTVantory::nextId(), kId);
-    if (const ArrayPtr values = copy->array(kValues)) {
+    renewOptionIds(copy);
+    return copy;
+}
+
+void ZNTVantoryCatalogue::renewOptionIds(const DictionaryPtr &option)
+{
+    if (!option)
+        return;
+    option->setValue(ZNTVantory::nextId(), kId);
+    if (const ArrayPtr values = option->array(kValues)) {
         for (const Value &value : *values)
             if (const DictionaryPtr d = value.toDictionary())
                 d->setValue(ZNTVantory::nextId(), kId);
     }
-    return copy;
 }
 
 DictionaryPtr ZNTVantoryCatalogue::newOptionValue()

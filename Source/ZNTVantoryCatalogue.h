@@ -27,4 +27,6 @@ DictionaryPtr duplicateOptionValue(const DictionaryPtr &value);
 
 // A deep copy of any record by keyed archiving; nothing for nothing.
 DictionaryPtr deepCopy(const DictionaryPtr &record);
+// Gives an option a new id, then each of its values a new id, in order.
+void renewOptionIds(const DictionaryPtr &option);
 } // namespace ZNTVantoryCatalogue

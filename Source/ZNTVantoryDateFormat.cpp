@@ -1,15 +1,18 @@
 #include "ZNTVantoryDateFormat.h"
 
-#include <QLocale>
+#include "Platform/Formatter.h"
 
 QString ZNTVantoryDateFormat::format(const QDateTime &date)
 {
-    if (!date.isValid())
-        return {};
-    return QLocale::c().toString(date.toLocalTime(), Format);
+    return formatter().stringFromDate(date);
 }
 
 QDateTime ZNTVantoryDateFormat::parse(const QString &text)
 {
-    return QLocale::c().toDateTime(text.trimmed(), Format);
+    return formatter().dateFromString(text.trimmed());
+}
+
+DateFormatter ZNTVantoryDateFormat::formatter()
+{
+    return DateFormatter(Format);
 }

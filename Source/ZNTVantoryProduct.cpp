@@ -1,7 +1,7 @@
 #include "ZNTVantoryProduct.h"
 
 #include "ZNTVantory.h"
-#include "ZNTVantoryIdCounter.h"
+#include "ZNTVantoryCatalogue.h"
 
 #include "Platform/Array.h"
 #include "Platform/Bundle.h"
@@ -30,21 +30,6 @@ QString textOrNone(const Value &value)
 Value noneOrText(const QString &text)
 {
     return text.isNull() ? Value() : Value(text);
-}
-
-// Gives each record of `records` a new id, and with `values` each record's "values" too.
-void renumber(const ArrayPtr &records, bool values)
-{
-    for (const Value &record : *records) {
-        const DictionaryPtr d = record.toDictionary();
-        if (!d)
-            continue;
-        d->setValue(ZNTVantory::nextId(), QStringLiteral("id"));
-        if (!values)
-            continue;
-        if (const ArrayPtr list = d->array(QStringLiteral("values")))
-            renumber(list, false);
-    }
 }
 
 ArrayPtr deepCopied(const ArrayPtr &array)
@@ -208,10 +193,13 @@ ZNTVantoryProductPtr ZNTVantoryProduct::copy() const
     product->m_categories = Array::fromList(m_categories->items());
     product->m_resources = deepCopied(m_resources);
     product->m_options = deepCopied(m_options);
-    renumber(product->m_options, true);
+    for (const Value &option : *product->m_options)
+        ZNTVantoryCatalogue::renewOptionIds(option.toDictionary());
     product->m_tags = Array::fromList(m_tags->items());
     product->m_versions = deepCopied(m_versions);
-    renumber(product->m_versions, false);
+    for (const Value &version : *product->m_versions)
+        if (const DictionaryPtr d = version.toDictionary())
+            d->setValue(ZNTVantory::nextId(), IdKey);
     return product;
 }
 

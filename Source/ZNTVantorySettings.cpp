@@ -114,18 +114,9 @@ DictionaryPtr ZNTVantorySettings::duplicateOptionSet(const DictionaryPtr &option
     const DictionaryPtr copy = ZNTVantoryCatalogue::deepCopy(optionSet);
     if (!copy)
         return nullptr;
-    if (const ArrayPtr options = copy->array(QStringLiteral("optionSetOptions"))) {
-        for (const Value &option : *options) {
-            const DictionaryPtr d = option.toDictionary();
-            if (!d)
-                continue;
-            d->setValue(ZNTVantory::nextId(), QStringLiteral("id"));
-            if (const ArrayPtr values = d->array(QStringLiteral("values")))
-                for (const Value &value : *values)
-                    if (const DictionaryPtr v = value.toDictionary())
-                        v->setValue(ZNTVantory::nextId(), QStringLiteral("id"));
-        }
-    }
+    if (const ArrayPtr options = copy->array(QStringLiteral("optionSetOptions")))
+        for (const Value &option : *options)
+            ZNTVantoryCatalogue::renewOptionIds(option.toDictionary());
     return copy;
 }
 

@@ -1,15 +1,18 @@
-// Saves and reopens a shop page with 10,000 products (3 versions, 2 options with 3 values
-// each) through the page's keyed archive, and prints the time of each and the archive size.
+// Saves and reopens a site document whose shop page has 10,000 products (3 versions, 2
+// options with 3 values each) through the host's document file, and prints the time of each
+// and the file size.
 
+#include "Host/RWDocumentFile.h"
 #include "Source/ZNTVantory.h"
 #include "Source/ZNTVantoryProduct.h"
 
 #include "Platform/Array.h"
 #include "Platform/Dictionary.h"
-#include "Platform/KeyedArchive.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -65,32 +68,44 @@ int main(int argc, char **argv)
     ZNTVantory::registerPluginClass();
 
     const ZNTVantoryPtr page = makePage();
+    const auto document = std::make_shared<RWDocument>();
+    auto shopPage = std::make_shared<RWPage>(QStringLiteral("Shop"));
+    document->addPage(shopPage);
+    shopPage->setPlugin(page);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.vsite"));
+
     std::vector<double> saves, opens;
-    qsizetype bytes = 0;
+    qint64 bytes = 0;
     for (int round = 0; round < kRounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        const QByteArray data = KeyedArchiver::archivedData(Value(page));
+        QString error;
+        if (!RWDocumentFile::write(*document, path, &error)) {
+            std::fprintf(stderr, "saving failed: %s\n", qPrintable(error));
+            return 1;
+        }
         saves.push_back(timer.nsecsElapsed() / 1e9);
-        bytes = data.size();
+        bytes = QFileInfo(path).size();
 
         timer.restart();
-        QString error;
-        const auto root = KeyedUnarchiver::unarchivedValue(data, &error);
+        const RWDocumentPtr reopened = RWDocumentFile::read(path, &error);
         opens.push_back(timer.nsecsElapsed() / 1e9);
-        const auto reopened = root ? root->toObject<ZNTVantory>() : nullptr;
-        if (!reopened || reopened->products()->count() != kProducts) {
+        const auto shop = reopened && !reopened->pages().isEmpty()
+                              ? std::dynamic_pointer_cast<ZNTVantory>(reopened->pages().first()->plugin())
+                              : nullptr;
+        if (!shop || shop->products()->count() != kProducts) {
             std::fprintf(stderr, "reopening failed: %s\n", qPrintable(error));
             return 1;
         }
-        reopened->unloadPluginOnDocumentClose();
+        shop->unloadPluginOnDocumentClose();
     }
     std::printf("products: %d (3 versions, 2 options x 3 values each)\n", kProducts);
     std::printf("save:   median %.3f s, best %.3f s\n", median(saves),
                 *std::min_element(saves.begin(), saves.end()));
     std::printf("reopen: median %.3f s, best %.3f s\n", median(opens),
                 *std::min_element(opens.begin(), opens.end()));
-    std::printf("archive size: %lld bytes (%.1f MB)\n", qlonglong(bytes), bytes / 1e6);
+    std::printf("file size: %lld bytes (%.1f MB)\n", qlonglong(bytes), bytes / 1e6);
     page->unloadPluginOnDocumentClose();
     return 0;
 }

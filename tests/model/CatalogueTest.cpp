@@ -60,6 +60,9 @@ TEST_F(CatalogueTest, DuplicateSKUTakesTheFirstFreeNumberFromTwo)
     EXPECT_EQ(plugin->duplicateSKUWithString("A"), "A-3");
     EXPECT_EQ(plugin->duplicateSKUWithString("B"), "B-2");
     EXPECT_EQ(plugin->duplicateSKUWithString(""), "-2");
+    // Placeholders and percent signs in an SKU are plain text.
+    EXPECT_EQ(plugin->duplicateSKUWithString("X%1"), "X%1-2");
+    EXPECT_EQ(plugin->duplicateSKUWithString("50%2off"), "50%2off-2");
 }
 
 TEST_F(CatalogueTest, CouponCodeUniqueness)
