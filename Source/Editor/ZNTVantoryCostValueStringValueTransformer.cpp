@@ -5,13 +5,6 @@
 #include "Platform/Bundle.h"
 #include "Source/ZNTVantory.h"
 
-namespace {
-QString localized(const QString &key)
-{
-    return ZNTVantory::bundle().localizedString(key);
-}
-} // namespace
-
 using namespace ZNTVantoryValueTransformerReasons;
 
 Value ZNTVantoryCostValueStringValueTransformer::transformedValue(const Value &value) const
@@ -23,8 +16,8 @@ Value ZNTVantoryCostValueStringValueTransformer::transformedValue(const Value &v
     // Read in single precision, like the stored cost fields.
     const float amount = float(value.toDouble());
     if (amount > 0)
-        return localized(QStringLiteral("CostResult"));
+        return ZNTVantory::bundle().localizedString(QStringLiteral("CostResult"));
     if (amount < 0)
-        return localized(QStringLiteral("DiscountResult"));
-    return localized(QStringLiteral("NoneResult"));
+        return ZNTVantory::bundle().localizedString(QStringLiteral("DiscountResult"));
+    return ZNTVantory::bundle().localizedString(QStringLiteral("NoneResult"));
 }

@@ -5,13 +5,6 @@
 #include "Platform/Bundle.h"
 #include "Source/ZNTVantory.h"
 
-namespace {
-QString localized(const QString &key)
-{
-    return ZNTVantory::bundle().localizedString(key);
-}
-} // namespace
-
 using namespace ZNTVantoryValueTransformerReasons;
 
 Value ZNTVantoryProductEnabledStringValueTransformer::transformedValue(const Value &value) const
@@ -22,11 +15,11 @@ Value ZNTVantoryProductEnabledStringValueTransformer::transformedValue(const Val
         raise(NotNumberShort, value);
     switch (value.toInt()) {
     case 1:
-        return localized(QStringLiteral("ProductExportEnabled"));
+        return ZNTVantory::bundle().localizedString(QStringLiteral("ProductExportEnabled"));
     case 0:
-        return localized(QStringLiteral("ProductExportDisabled"));
+        return ZNTVantory::bundle().localizedString(QStringLiteral("ProductExportDisabled"));
     case -1:
-        return localized(QStringLiteral("ProductExportHidden"));
+        return ZNTVantory::bundle().localizedString(QStringLiteral("ProductExportHidden"));
     default:
         return QString();
     }
