@@ -1,5 +1,6 @@
 #include "SiteExporter.h"
 
+#include "FolderCopy.h"
 #include "RMHTML.h"
 #include "RWNotifications.h"
 #include "RWPluginClass.h"
@@ -9,8 +10,6 @@
 #include "Platform/NotificationCenter.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -45,49 +44,6 @@ QString pluginFolderWord(const RWAbstractPlugin &plugin)
 {
     const QString word = plugin.defaultFolderName();
     return word.isEmpty() ? plugin.className().toLower() : word;
-}
-
-bool copyTree(const QString &source, const QString &target, QString *error, int *files)
-{
-    const QFileInfo info(source);
-    if (info.isFile()) {
-        QFile::remove(target);
-        if (!QFile::copy(source, target)) {
-            *error = QStringLiteral("could not copy %1 to %2").arg(source, target);
-            return false;
-        }
-        ++*files;
-        return true;
-    }
-    if (!info.isDir()) {
-        *error = QStringLiteral("%1 does not exist").arg(source);
-        return false;
-    }
-    if (!QDir().mkpath(target)) {
-        *error = QStringLiteral("could not create %1").arg(target);
-        return false;
-    }
-    const QDir from(source);
-    QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo entry(it.next());
-        const QString destination = target + u'/' + from.relativeFilePath(entry.filePath());
-        if (entry.isDir()) {
-            if (!QDir().mkpath(destination)) {
-                *error = QStringLiteral("could not create %1").arg(destination);
-                return false;
-            }
-            continue;
-        }
-        QFile::remove(destination);
-        if (!QFile::copy(entry.filePath(), destination)) {
-            *error = QStringLiteral("could not copy %1 to %2").arg(entry.filePath(), destination);
-            return false;
-        }
-        ++*files;
-    }
-    return true;
 }
 
 } // namespace
@@ -169,11 +125,10 @@ void SiteExporter::exportPage(const RWPagePtr &page, const QString &root, const 
         head = plugin->pageContentHeaders(params).value_or(QString());
         prefix = plugin->pageContentPrefix(params).value_or(QString());
         const QString filesFolder = pageFolder + u'/' + params->string(QStringLiteral("filesfoldername"));
-        int copied = 0;
         for (const QString &file : plugin->extraFilesNeededInExportFolder(params)) {
             QString error;
             QDir().mkpath(filesFolder);
-            if (!copyTree(file, filesFolder + u'/' + QFileInfo(file).fileName(), &error, &copied)) {
+            if (!FolderCopy::copy(file, filesFolder + u'/' + QFileInfo(file).fileName(), &error)) {
                 fail(result, error);
             }
         }
@@ -209,8 +164,7 @@ void SiteExporter::copyPluginFolders(const RWAbstractPlugin &plugin, const Dicti
     for (const QString &folder : *folders) {
         const QString destination = target + u'/' + QFileInfo(folder).fileName();
         QString error;
-        int copied = 0;
-        if (!copyTree(folder, destination, &error, &copied)) {
+        if (!FolderCopy::copy(folder, destination, &error)) {
             fail(result, error);
             continue;
         }

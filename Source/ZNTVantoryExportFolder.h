@@ -51,6 +51,4 @@ public:
 
     // Whether a temporary folder lies below the host's root of temporary folders.
     static bool isInsideTempFilesRoot(const QString &path);
-
-    static bool copyFolder(const QString &source, const QString &target, QString *error);
 };
