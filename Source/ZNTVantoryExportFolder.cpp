@@ -6,6 +6,8 @@
 #include "ZNTVantory.h"
 #include "ZNTVantoryProduct.h"
 
+#include "Host/FolderCopy.h"
+
 #include "Platform/Alert.h"
 #include "Platform/Array.h"
 #include "Platform/Bundle.h"
@@ -13,8 +15,6 @@
 #include "Platform/Log.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -165,7 +165,7 @@ void refreshHelpers(ZNTVantory &plugin, const QString &helperFolder)
             continue;
         }
         QString error;
-        if (!ZNTVantoryExportFolder::copyFolder(sources + name, target, &error)) {
+        if (!FolderCopy::copyWhole(sources + name, target, &error)) {
             Log::write(QStringLiteral("Vantory - Error copying helper folder: %1").arg(error));
         }
     }
@@ -188,14 +188,15 @@ bool ZNTVantoryExportFolder::isInsideTempFilesRoot(const QString &path)
 
 void ZNTVantoryExportFolder::write(ZNTVantory &plugin, const DictionaryPtr &params)
 {
+    sharedFolderList() = QStringList();
     const QString tempFolder = plugin.tempFilesDirectory(FolderWord);
-    // The folder is named after the page's id, which a damaged document could bend.
+    // The folder is named after the page's id, which a damaged document could bend. The
+    // list stays empty: the folders of an earlier export are another page's.
     if (!isInsideTempFilesRoot(tempFolder)) {
         Log::write(QStringLiteral("Vantory - Error creating JSON data dir in temp dir: %1 is outside %2")
                        .arg(tempFolder, RWAbstractPlugin::tempFilesRoot()));
         return;
     }
-    sharedFolderList() = QStringList();
 
     const QString dataFolder = tempFolder + QStringLiteral("/data");
     if (!QDir().mkpath(dataFolder)) {
@@ -375,34 +376,4 @@ bool ZNTVantoryExportFolder::writeFileAtomically(const QString &path, const QByt
 void ZNTVantoryExportFolder::setWriteFailureForTesting(std::function<bool(const QString &)> shouldFail)
 {
     writeFailure() = std::move(shouldFail);
-}
-
-bool ZNTVantoryExportFolder::copyFolder(const QString &source, const QString &target, QString *error)
-{
-    const QFileInfo info(source);
-    if (!info.isDir()) {
-        *error = QStringLiteral("no folder at %1").arg(source);
-        return false;
-    }
-    if (!QDir().mkpath(target)) {
-        *error = QStringLiteral("could not create %1").arg(target);
-        return false;
-    }
-    const QDir from(source);
-    QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo entry(it.next());
-        const QString destination = target + u'/' + from.relativeFilePath(entry.filePath());
-        if (entry.isDir()) {
-            if (!QDir().mkpath(destination)) {
-                *error = QStringLiteral("could not create %1").arg(destination);
-                return false;
-            }
-        } else if (!QFile::copy(entry.filePath(), destination)) {
-            *error = QStringLiteral("could not copy %1 to %2").arg(entry.filePath(), destination);
-            return false;
-        }
-    }
-    return true;
 }

@@ -256,6 +256,9 @@ TEST_F(ExportFolder, HelperFoldersFollowDigitalVersionsAndPaymentMethods)
 
 TEST_F(ExportFolder, PageIdThatLeavesTheTemporaryFoldersWritesNothing)
 {
+    plugin->extraFilesNeededInExportFolder(params("publish"));
+    ASSERT_TRUE(ZNTVantory::classExtraFilesNeededInExportFolder(params("publish")));
+    const qsizetype logged = Log::capturedLines().size();
     auto bent = std::make_shared<RWPage>("../../../bent", "Shop");
     page->setPlugin({});
     document->addPage(bent);
@@ -264,8 +267,9 @@ TEST_F(ExportFolder, PageIdThatLeavesTheTemporaryFoldersWritesNothing)
     ASSERT_FALSE(ZNTVantoryExportFolder::isInsideTempFilesRoot(folder));
     plugin->extraFilesNeededInExportFolder(params("publish"));
     EXPECT_FALSE(QFileInfo::exists(folder));
-    EXPECT_EQ(ZNTVantory::classExtraFilesNeededInExportFolder(params("publish")), std::nullopt);
-    EXPECT_EQ(Log::capturedLines().size(), 1);
+    // Nothing of the earlier page's export is handed out for this one.
+    EXPECT_EQ(ZNTVantory::classExtraFilesNeededInExportFolder(params("publish")), QStringList());
+    EXPECT_EQ(Log::capturedLines().size(), logged + 1);
     bent->setPlugin({});
     page->setPlugin(plugin);
 }
