@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -66,6 +67,11 @@ std::optional<QString> writeImage(const QString &source, const QString &folder)
         }
         QFile file(local);
         if (!file.open(QIODevice::ReadOnly)) {
+            return std::nullopt;
+        }
+        // Only pictures go into the published folder: a document naming any other file of
+        // this machine must not get it copied onto the web server.
+        if (QImageReader::imageFormat(&file).isEmpty() || !file.seek(0)) {
             return std::nullopt;
         }
         data = file.readAll();

@@ -6,10 +6,12 @@
 #include "Host/RWLink.h"
 #include "Host/RWSiteResource.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 
@@ -270,4 +272,31 @@ TEST(RMHTML, StyledTextBecomesCleanHtmlWithItsImagesWritten)
 
     StyledText copy = text;
     EXPECT_EQ(RMHTML::normaliseImageAttachments(copy), 1u);
+}
+
+TEST(RMHTML, OnlyPicturesOfThisMachineAreCopiedIntoTheFolder)
+{
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString photo = elsewhere.filePath("photo.png");
+    ASSERT_TRUE(picture.save(photo));
+    const QString secret = elsewhere.filePath("id_rsa.png");
+    QFile file(secret);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("-----BEGIN PRIVATE KEY-----\n");
+    file.close();
+
+    const StyledText text = StyledText::fromHtml(QString("<p><img src=\"%1\"><img src=\"%2\"></p>")
+                                                     .arg(QUrl::fromLocalFile(photo).toString(), secret));
+    const auto html = RMHTML::HTMLExporterWithParameterDictionary(nullptr)->exportAttributedString(
+        text, folder.path(), folder.path(), "img/", "%content%", "content", nullptr);
+    ASSERT_TRUE(html);
+    const QStringList written = QDir(folder.path()).entryList(QDir::Files);
+    ASSERT_EQ(written.size(), 1) << written.join(' ').toStdString();
+    EXPECT_TRUE(written.first().endsWith(".png"));
+    EXPECT_TRUE(html->contains("src=\"img/" + written.first() + "\"")) << html->toStdString();
+    // The other file keeps its address and stays where it is.
+    EXPECT_TRUE(html->contains("src=\"" + secret + "\"")) << html->toStdString();
 }
