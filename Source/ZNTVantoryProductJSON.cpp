@@ -92,6 +92,23 @@ bool appendRecord(QByteArray &out, const DictionaryPtr &source, QString *error, 
     return true;
 }
 
+template <typename Writer> bool appendList(QByteArray &out, const ArrayPtr &list, Writer writer)
+{
+    out.append('[');
+    bool first = true;
+    for (const Value &item : *list) {
+        if (!first) {
+            out.append(',');
+        }
+        first = false;
+        if (!writer(item)) {
+            return false;
+        }
+    }
+    out.append(']');
+    return true;
+}
+
 bool appendPlainRecord(QByteArray &out, const Value &item, QString *error)
 {
     const DictionaryPtr record = item.toDictionary();
@@ -121,18 +138,9 @@ bool appendOption(QByteArray &out, const Value &item, QString *error)
             }
             if (key == QLatin1String("values") && value.isArray()) {
                 appendKey(o, first, key);
-                o.append('[');
-                bool firstValue = true;
-                for (const Value &optionValue : *value.toArray()) {
-                    if (!firstValue) {
-                        o.append(',');
-                    }
-                    firstValue = false;
-                    if (!appendPlainRecord(o, optionValue, error)) {
-                        ok = false;
-                    }
-                }
-                o.append(']');
+                ok = appendList(o, value.toArray(), [&](const Value &optionValue) {
+                    return appendPlainRecord(o, optionValue, error);
+                });
                 return true;
             }
             return false;
@@ -192,23 +200,6 @@ QStringList imageAddresses(const ZNTVantoryProduct &product, ZNTVantory &plugin,
         images.append(ZNTVantoryProduct::defaultImageAddress());
     }
     return images;
-}
-
-template <typename Writer> bool appendList(QByteArray &out, const ArrayPtr &list, Writer writer)
-{
-    out.append('[');
-    bool first = true;
-    for (const Value &item : *list) {
-        if (!first) {
-            out.append(',');
-        }
-        first = false;
-        if (!writer(item)) {
-            return false;
-        }
-    }
-    out.append(']');
-    return true;
 }
 
 bool appendProduct(QByteArray &out, ZNTVantoryProduct &product, ZNTVantory &plugin,

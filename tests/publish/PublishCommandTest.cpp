@@ -75,6 +75,8 @@ TEST_F(PublishCommand, FailuresExitNonZeroWithAMessage)
         {{m_documentPath}, 2, "--out FOLDER is required"},
         {{m_documentPath, "--out", m_temp.filePath("x"), "--mode", "bogus"}, 2, "unknown mode"},
         {{}, 2, "usage:"},
+        // The folder cannot be made below a file.
+        {{m_documentPath, "--out", m_documentPath + "/site"}, 1, "could not create the output folder"},
     };
     for (const auto &c : cases) {
         const HostRun run = runHost(c.arguments);
