@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -92,12 +93,15 @@ TEST(Binding, FormatterRefusalShowsItsErrorAndStoresNothing)
     EXPECT_TRUE(ownBinding->lastError().isEmpty());
     EXPECT_EQ(version->string("SKU"), "Shirt-M");
 
+    field.show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return field.isVisible(); }));
     field.setText("Shirt-M");
     EXPECT_EQ(other->string("SKU"), "Shirt-L") << "nothing is stored while typing";
     emit field.editingFinished();
     EXPECT_EQ(other->string("SKU"), "Shirt-L");
     EXPECT_EQ(refusals, QStringList{localized("NonUniqueSKUError")});
     EXPECT_EQ(binding->lastError(), localized("NonUniqueSKUError"));
+    EXPECT_EQ(QToolTip::text(), localized("NonUniqueSKUError")) << "the author sees the error at the field";
 
     typeAndCommit(field, "  Shirt-XL ");
     EXPECT_EQ(other->string("SKU"), "Shirt-XL");
