@@ -18,7 +18,7 @@ QStringList g_lines;
 QByteArray g_journalSocket = QByteArrayLiteral("/run/systemd/journal/socket");
 
 // One entry in the journal's native format; the message goes length-prefixed so that any
-// byte in it is kept. Nothing happens where no journal listens.
+// byte in it is kept. Nothing happens where no journal listens, and a busy one is not waited for.
 void sendToJournal(const QByteArray &message)
 {
     sockaddr_un address{};
@@ -34,7 +34,7 @@ void sendToJournal(const QByteArray &message)
     entry.append(reinterpret_cast<const char *>(&length), sizeof(length));
     entry.append(message);
     entry.append('\n');
-    ::sendto(fd, entry.constData(), size_t(entry.size()), MSG_NOSIGNAL,
+    ::sendto(fd, entry.constData(), size_t(entry.size()), MSG_NOSIGNAL | MSG_DONTWAIT,
              reinterpret_cast<const sockaddr *>(&address), sizeof(address));
     ::close(fd);
 }
