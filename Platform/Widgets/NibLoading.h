@@ -11,6 +11,7 @@ public:
 };
 
 namespace NibLoading {
-// Calls awakeFromNib() on the form and on every widget below it that implements it.
+// Calls awakeFromNib() on the form and on every widget below it that implements it, once
+// per widget (a widget already finished by an earlier call is left alone).
 void awakeFromNib(QWidget *form);
 } // namespace NibLoading

@@ -262,6 +262,8 @@ TEST(WindowController, FormPlacesPromotedControlsAndDeclaredBindings)
     EXPECT_EQ(tabs->item(0)->iconString(), QStringLiteral("\uf07a"));
     EXPECT_EQ(tabs->itemWithIdentifier("newstips"), tabs->item(1));
     EXPECT_EQ(tabs->item(2)->label(), "");
+    NibLoading::awakeFromNib(&sheet); // as an enclosing form would
+    EXPECT_EQ(tabs->item(0)->label(), "Products") << "a widget is finished once";
 
     auto set = Dictionary::create({{"name", "Summer"}, {"type", "cart"}});
     auto root = Dictionary::create({{"selection", set}});
