@@ -115,7 +115,8 @@ void writeGroups(ZNTVantory &plugin, const DictionaryPtr &params, const QString 
         return;
     }
     for (const QString &key : json->keys()) {
-        if (!ZNTVantoryExportFolder::isPlainFileName(key)) {
+        // "products.json" is the catalogue's; a group of that name would replace it.
+        if (!ZNTVantoryExportFolder::isPlainFileName(key) || key == QLatin1String("products")) {
             Log::write(
                 QStringLiteral("Vantory - Skipping settings group with unusable file name: '%1'").arg(key));
             continue;

@@ -188,10 +188,11 @@ TEST_F(ExportFolder, GroupFilesCarryThePublishedCopies)
     EXPECT_EQ(cart["shipping"][0]["name"].toString(), "Post");
 }
 
-TEST_F(ExportFolder, GroupKeysThatAreNoPlainFileNamesAreSkipped)
+TEST_F(ExportFolder, GroupKeysThatAreNoUsableFileNamesAreSkipped)
 {
     const DictionaryPtr json = plugin->panels()->dictionary("JSON");
-    const QStringList bad{"", ".", "..", "../escape", "a/b", "a\\b", "/abs"};
+    const QStringList bad{"", ".", "..", "../escape", "a/b", "a\\b", "/abs", "products"};
+    addProduct("Mug");
     for (const QString &key : bad) {
         json->setValue(Dictionary::create({{"x", 1}}), key);
     }
@@ -204,6 +205,7 @@ TEST_F(ExportFolder, GroupKeysThatAreNoPlainFileNamesAreSkipped)
     EXPECT_FALSE(QFileInfo::exists(exportFolder() + "/.json"));
     EXPECT_FALSE(QFileInfo::exists(exportFolder() + "/data/a"));
     EXPECT_FALSE(QFileInfo::exists("/abs.json"));
+    EXPECT_TRUE(readDataFile("products.json").contains("Mug"));
     int skipped = 0;
     for (const QString &line : Log::capturedLines()) {
         skipped += line.startsWith("Vantory - Skipping settings group");
