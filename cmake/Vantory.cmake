@@ -1,7 +1,7 @@
 # Shared helpers for the folder targets.
 
 function(vantory_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   # GCC 12 reports false maybe-uninitialized warnings inside std::variant at -O2.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
