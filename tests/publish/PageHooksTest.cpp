@@ -184,3 +184,18 @@ TEST_F(PageHooks, GlimraIsFoundThroughTheWorkspace)
     m_workspace->previewInstalled = true;
     EXPECT_TRUE(ZNTVantory::glimraAvailable());
 }
+
+TEST_F(PageHooks, StyledTextIsConvertedEvenWhenTheTemporaryFolderCannotBeMade)
+{
+    QFile blocker(m_temp.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    RWAbstractPlugin::setTempFilesRoot(blocker.fileName() + "/tmp");
+    const auto html =
+        plugin->htmlForAttributedString(StyledText::fromHtml("<b>Still</b> here"), params("publish"));
+    ASSERT_TRUE(html);
+    EXPECT_TRUE(html->contains("<strong>Still</strong> here")) << html->toStdString();
+    ASSERT_EQ(Log::capturedLines().size(), 1);
+    EXPECT_TRUE(
+        Log::capturedLines().first().startsWith("Vantory - Error creating temp html generator dir: "));
+}
