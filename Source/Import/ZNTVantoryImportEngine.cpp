@@ -260,7 +260,8 @@ void ZNTVantoryImportEngine::Pass::applyVersionSlot(const ZNTVantoryCSVRow &row,
         for (const Value &item : *product->versions()) {
             const DictionaryPtr candidate = item.toDictionary();
             const Value stored = candidate ? candidate->value(SKUKey) : Value();
-            if (stored.isString() && stored.toString() == sku) {
+            // As the product map reads SKUs: by their text.
+            if (!stored.isNull() && stored.toString() == sku) {
                 version = candidate;
                 break;
             }

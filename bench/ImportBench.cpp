@@ -1,0 +1,126 @@
+// Import benchmark: exports a catalogue as CSV text, then runs the analysis and the real pass
+// through the import queue twice: onto an empty page (every product created) and onto the
+// catalogue itself (every product, version, option and value edited on the main thread).
+//
+//   ImportBench [--products N]
+
+#include "Source/Import/ZNTVantoryCSVExporter.h"
+#include "Source/Import/ZNTVantoryImportEngine.h"
+#include "Source/Import/ZNTVantoryImportSink.h"
+
+#include "Platform/Array.h"
+#include "Platform/Dictionary.h"
+#include "Source/ZNTVantoryProduct.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMutex>
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+// Counts what the sheet would show; a cached line costs what the sheet's cache costs.
+class CountingSink final : public ZNTVantoryImportSink {
+public:
+    void log(const QString &text, bool, bool) override
+    {
+        QMutexLocker lock(&m_mutex);
+        characters += text.size();
+        ++lines;
+    }
+    void setCached(bool) override {}
+    void flushCache() override {}
+    void clearLog() override {}
+    void setProgressMaximum(int) override {}
+    void setProgressValue(int) override {}
+    void rowsParsed(const QList<ZNTVantoryCSVRow> &, const QStringList &) override {}
+    void setImportState(ZNTVantoryImportState) override {}
+    void addProduct(const std::shared_ptr<ZNTVantoryProduct> &) override { ++added; }
+
+    qint64 lines = 0;
+    qint64 characters = 0;
+    int added = 0;
+
+private:
+    QMutex m_mutex;
+};
+
+ArrayPtr makeCatalogue(int count)
+{
+    auto products = Array::create();
+    for (int i = 0; i < count; ++i) {
+        auto product = ZNTVantoryProduct::create();
+        product->setName(QStringLiteral("Product %1").arg(i));
+        product->setShortDescription(QStringLiteral("Short text for product %1, with a comma.").arg(i));
+        product->setLongDescriptionHTML(QStringLiteral("<p>Product %1, \"sturdy\".</p>").arg(i).repeated(10));
+        product->categories()->append(QStringLiteral("Clothes"));
+        product->resources()->append(Dictionary::create(
+            {{"identifier", "URL"}, {"path", QStringLiteral("https://example.com/img/%1.jpg").arg(i)}}));
+        product->versions()->clear();
+        for (int v = 0; v < 3; ++v) {
+            auto version = ZNTVantoryProduct::defaultVersion();
+            version->setValue(QStringLiteral("SKU-%1-%2").arg(i).arg(v), "SKU");
+            version->setValue(QStringLiteral("Size %1").arg(v), "name");
+            version->setValue(19.95 + v, "price");
+            product->versions()->append(version);
+        }
+        auto option = ZNTVantoryProduct::defaultOption();
+        option->setValue("select", "type");
+        option->setValue("Colour", "name");
+        for (int k = 0; k < 3; ++k) {
+            auto value = ZNTVantoryProduct::defaultOptionValue();
+            value->setValue(QStringLiteral("Colour %1").arg(k), "value");
+            option->array("values")->append(value);
+        }
+        product->options()->append(option);
+        products->append(product);
+    }
+    return products;
+}
+
+void waitFor(const ZNTVantoryImportEngine &engine)
+{
+    QEventLoop loop;
+    while (engine.isBusy())
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void run(const char *title, const QString &csv, const ArrayPtr &page)
+{
+    auto sink = std::make_shared<CountingSink>();
+    auto engine = ZNTVantoryImportEngine::create(sink);
+    QElapsedTimer timer;
+    timer.start();
+    engine->startAnalysis(csv, page);
+    waitFor(*engine);
+    const double analysis = double(timer.nsecsElapsed()) / 1e9;
+    timer.restart();
+    engine->startImport();
+    waitFor(*engine);
+    const double import = double(timer.nsecsElapsed()) / 1e9;
+    std::printf("%-22s parse+analysis %7.3f s   import %7.3f s   %lld log lines (%.1f MB text), %d added\n",
+                title, analysis, import, static_cast<long long>(sink->lines),
+                double(sink->characters) * 2 / 1e6, sink->added);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    int count = 5000;
+    const int countAt = int(args.indexOf("--products"));
+    if (countAt > 0 && countAt + 1 < args.size())
+        count = args.at(countAt + 1).toInt();
+
+    const ArrayPtr catalogue = makeCatalogue(count);
+    const QString csv = ZNTVantoryCSVExporter(catalogue, QUrl()).csvText();
+    std::printf("%d products, %.1f MB of CSV text\n", count, double(csv.size()) * 2 / 1e6);
+    run("onto an empty page", csv, Array::create());
+    run("onto the same products", csv, catalogue);
+    return 0;
+}
