@@ -1,0 +1,10 @@
+#include "ZNTVantoryServices.h"
+
+#include "ZNTVantoryNotificationManager.h"
+
+void registerServices()
+{
+    ZNTVantory::setNotificationManagerFactory([](ZNTVantory &) -> std::shared_ptr<ZNTVantoryFeedClient> {
+        return ZNTVantoryNotificationManager::create();
+    });
+}
