@@ -21,6 +21,8 @@ enum class ZNTVantoryImportState {
     Done,      // Import disabled, done titled "Done" and enabled, progress hidden
 };
 
+// The engine keeps its sink alive until its last queued report has run, which may be after
+// the sheet is gone: a sink that forwards to widgets checks that they still exist.
 class ZNTVantoryImportSink {
 public:
     virtual ~ZNTVantoryImportSink() = default;
