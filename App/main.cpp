@@ -7,6 +7,7 @@
 
 #include "Platform/Alert.h"
 #include "Platform/Widgets/AlertPresenter.h"
+#include "Source/Services/ZNTVantoryServices.h"
 #include "Source/ZNTVantory.h"
 
 #include <QApplication>
@@ -114,6 +115,9 @@ int main(int argc, char **argv)
         return args.size() == 2 ? HostCommands::makeDemo(args.at(1), out, err)
                                 : usage(QStringLiteral("make-demo needs OUT."));
 
+    // Only windows get the feed clients; an unattended picture run polls no news server.
+    if (!parser.isSet(screenshot))
+        registerServices();
     // A picture run is unattended: an alert (a document that cannot be opened) goes to the
     // log instead of a dialog nobody can answer.
     if (!parser.isSet(screenshot))
