@@ -1,5 +1,6 @@
 #include "ImportTestSupport.h"
 
+#include "Source/Import/ZNTVantoryCSVExporter.h"
 #include "Source/Import/ZNTVantoryImportCells.h"
 
 #include "Platform/Array.h"
@@ -502,6 +503,63 @@ TEST(ImportCellsTest, NumbersAreReadWholeAndShownPlain)
     EXPECT_EQ(Cells::description(Value(QDateTime(QDate(2024, 5, 1), QTime(12, 30), Qt::UTC))),
               QStringLiteral("2024-05-01 12:30:00 +0000"));
     EXPECT_EQ(Cells::description(Array::create()), QStringLiteral("(\n)"));
+}
+
+} // namespace
+
+namespace {
+
+// What the CSV writer writes, the import reads back: exporting the imported products gives
+// the same text.
+TEST(ImportRoundTripTest, ExportedCatalogueImportsToTheSameCSV)
+{
+    const ArrayPtr catalogue = Array::create();
+    for (int i = 0; i < 2; ++i) {
+        const ZNTVantoryProductPtr product = ZNTVantoryProduct::create();
+        product->setName(QStringLiteral("Mug \"%1\", blue").arg(i));
+        product->setExportState(i == 0 ? -1 : 1);
+        product->setCreationDate(QDateTime(QDate(2023, 12, 24 + i), QTime(15, 0)));
+        product->setCategories(Array::create({QStringLiteral("Kitchen, tea"), QStringLiteral("Gifts")}));
+        product->setTags(Array::create({QStringLiteral("new")}));
+        product->setShortDescription(QStringLiteral("Line one\nline two"));
+        product->setLongDescriptionHTML(QStringLiteral("<p>Big</p>"));
+        product->setResources(
+            Array::create({Dictionary::create({{QStringLiteral("identifier"), QStringLiteral("URL")},
+                                               {QStringLiteral("path"), QStringLiteral("img/a.png")}})}));
+        const DictionaryPtr version = product->versions()->first().toDictionary();
+        version->setValue(QStringLiteral("MUG-%1").arg(i), QStringLiteral("SKU"));
+        version->setValue(12.5, QStringLiteral("price"));
+        version->setValue(7, QStringLiteral("quantity"));
+        version->dictionary(QStringLiteral("delivery"))->setValue(1, QStringLiteral("digital"));
+        const DictionaryPtr second = ZNTVantoryProduct::defaultVersion();
+        second->setValue(QStringLiteral("MUG-%1-L").arg(i), QStringLiteral("SKU"));
+        second->setValue(0, QStringLiteral("available"));
+        product->versions()->append(second);
+        const DictionaryPtr option = ZNTVantoryProduct::defaultOption();
+        option->setValue(QStringLiteral("date"), QStringLiteral("type"));
+        option->setValue(QDateTime(QDate(2024, 1, 2), QTime(0, 0)), QStringLiteral("minDate"));
+        option->setValue(true, QStringLiteral("minDateEnabled"));
+        const DictionaryPtr value = ZNTVantoryProduct::defaultOptionValue();
+        value->setValue(1.25, QStringLiteral("price"));
+        option->array(QStringLiteral("values"))->append(value);
+        product->options()->append(option);
+        catalogue->append(product);
+    }
+    const QString exported = ZNTVantoryCSVExporter(catalogue, QUrl()).csvText();
+
+    auto sink = std::make_shared<RecordingSink>();
+    auto engine = ZNTVantoryImportEngine::create(sink);
+    const ParsedText parsed = parse(exported);
+    engine->setParsedArray(parsed.rows);
+    engine->setFieldNames(parsed.fieldNames);
+    engine->import(false);
+    TestSupport::processEvents();
+
+    ASSERT_EQ(sink->added.size(), 2);
+    const ArrayPtr imported = Array::create();
+    for (const ZNTVantoryProductPtr &product : sink->added)
+        imported->append(product);
+    EXPECT_EQ(ZNTVantoryCSVExporter(imported, QUrl()).csvText(), exported);
 }
 
 } // namespace
