@@ -1,5 +1,7 @@
 #include "ZNTVantoryCountryHandler.h"
 
+#include "ZNTVantoryCountryEntry.h"
+
 #include "Platform/Alert.h"
 #include "Platform/Array.h"
 #include "Platform/Bundle.h"
@@ -21,7 +23,7 @@
 namespace {
 
 using Node = ZNTVantoryCountryHandlerNode;
-using Handler = ZNTVantoryCountryHandler;
+namespace Entry = ZNTVantoryCountryEntry;
 
 Node *asNode(const ZNTVantoryOutlineHandlerNodePtr &node)
 {
@@ -36,61 +38,15 @@ Node *asNode(ZNTVantoryOutlineHandlerNode *node)
 ZNTVantoryCountryHandlerNodePtr nodeFromJSON(const QJsonObject &object)
 {
     auto node =
-        Node::create(object.value(Handler::NameKey).toString(), object.value(Handler::CodeKey).toString());
+        Node::create(object.value(Entry::NameKey).toString(), object.value(Entry::CodeKey).toString());
     node->setState(ZNTVantoryOutlineHandlerNode::StateOn);
     return node;
 }
 
-// A saved rate: numbers as they are, anything else holds no value.
-Value savedRate(const Dictionary &entry, const QString &key)
-{
-    const Value rate = entry.value(key);
-    return rate.isNumber() ? rate : Value();
-}
-
-// Saved "enabled": 0 is off; on and mixed (taken as on by the tree) go in unchanged.
-int savedState(const Dictionary &entry)
-{
-    const qint64 state = entry.value(Handler::EnabledKey).toInt();
-    if (state == ZNTVantoryOutlineHandlerNode::StateMixed)
-        return ZNTVantoryOutlineHandlerNode::StateMixed;
-    return state == 0 ? ZNTVantoryOutlineHandlerNode::StateOff : ZNTVantoryOutlineHandlerNode::StateOn;
-}
-
-void takeRates(Node *node, const Dictionary &entry)
-{
-    node->setTaxRate(savedRate(entry, Handler::TaxesKey));
-    const Value rate2 = savedRate(entry, Handler::Taxes2Key);
-    node->setTaxRate2(rate2.isNull() ? Value(0) : rate2);
-    const Value rate3 = savedRate(entry, Handler::Taxes3Key);
-    node->setTaxRate3(rate3.isNull() ? Value(0) : rate3);
-}
-
-// Fields shared by CountryEntry and StateEntry; null rates leave their keys out.
-DictionaryPtr entryForNode(const Node *node, bool withEnabled)
-{
-    DictionaryPtr entry = Dictionary::create();
-    if (withEnabled)
-        entry->setValue(node->state(), Handler::EnabledKey);
-    entry->setValue(node->name(), Handler::NameKey);
-    entry->setValue(node->code(), Handler::CodeKey);
-    entry->setValue(node->taxRate(), Handler::TaxesKey);
-    entry->setValue(node->taxRate2(), Handler::Taxes2Key);
-    entry->setValue(node->taxRate3(), Handler::Taxes3Key);
-    return entry;
-}
-
+// Rates go to views as floating numbers, so editors accept fractions even for a rate of 0.
 QVariant toVariant(const Value &value)
 {
-    switch (value.type()) {
-    case Value::Type::Bool:
-    case Value::Type::Integer:
-        return QVariant::fromValue(qlonglong(value.toInt()));
-    case Value::Type::Double:
-        return value.toDouble();
-    default:
-        return {};
-    }
+    return value.isNumber() ? QVariant(value.toDouble()) : QVariant();
 }
 
 // An edited rate: numbers, or texts that read as a number in the user's or the C locale.
@@ -168,12 +124,12 @@ void ZNTVantoryCountryHandler::buildTree(const QString &countriesListPath)
 
     for (const QJsonValue &regionValue : document.array()) {
         const QJsonObject regionObject = regionValue.toObject();
-        auto region = Node::create(regionObject.value(NameKey).toString());
+        auto region = Node::create(regionObject.value(Entry::NameKey).toString());
         region->setState(ZNTVantoryOutlineHandlerNode::StateOn);
         for (const QJsonValue &countryValue : regionObject.value(QStringLiteral("countries")).toArray()) {
             const QJsonObject countryObject = countryValue.toObject();
             auto country = nodeFromJSON(countryObject);
-            for (const QJsonValue &stateValue : countryObject.value(StatesKey).toArray())
+            for (const QJsonValue &stateValue : countryObject.value(Entry::StatesKey).toArray())
                 country->addChild(nodeFromJSON(stateValue.toObject()));
             region->addChild(country);
         }
@@ -235,21 +191,21 @@ void ZNTVantoryCountryHandler::mergeWithSavingArray(const ArrayPtr &savingArray)
 
     for (const Value &countryValue : *savingArray) {
         const DictionaryPtr countryEntry = countryValue.toDictionary();
-        Node *country = countryEntry ? nodeWithCode(countryEntry->string(CodeKey)) : nullptr;
+        Node *country = countryEntry ? nodeWithCode(countryEntry->string(Entry::CodeKey)) : nullptr;
         if (!country)
             continue;
-        takeRates(country, *countryEntry);
-        country->setState(savedState(*countryEntry));
-        const ArrayPtr states = countryEntry->array(StatesKey);
+        Entry::takeRates(*country, *countryEntry);
+        country->setState(Entry::savedState(*countryEntry));
+        const ArrayPtr states = countryEntry->array(Entry::StatesKey);
         if (!states)
             continue;
         for (const Value &stateValue : *states) {
             const DictionaryPtr stateEntry = stateValue.toDictionary();
-            Node *state = stateEntry ? nodeWithCode(stateEntry->string(CodeKey)) : nullptr;
+            Node *state = stateEntry ? nodeWithCode(stateEntry->string(Entry::CodeKey)) : nullptr;
             if (!state)
                 continue;
-            state->setState(savedState(*stateEntry));
-            takeRates(state, *stateEntry);
+            state->setState(Entry::savedState(*stateEntry));
+            Entry::takeRates(*state, *stateEntry);
         }
     }
     reloadAllRows();
@@ -290,31 +246,9 @@ std::vector<ZNTVantoryCountryHandlerNode *> ZNTVantoryCountryHandler::countriesW
 ArrayPtr ZNTVantoryCountryHandler::savingArray(bool selectedOnly) const
 {
     QList<DictionaryPtr> entries;
-    for (const Node *country : selectedOnly ? selectedCountriesWithStates() : countriesWithStates()) {
-        DictionaryPtr entry = entryForNode(country, !selectedOnly);
-        if (!country->isLeaf()) {
-            ArrayPtr states = Array::create();
-            for (const auto &stateNode : country->children()) {
-                if (selectedOnly && stateNode->state() != ZNTVantoryOutlineHandlerNode::StateOn)
-                    continue;
-                states->append(entryForNode(asNode(stateNode), !selectedOnly));
-            }
-            if (!states->isEmpty())
-                entry->setValue(states, StatesKey);
-        }
-        entries.append(entry);
-    }
-    // By character values, as the published lists have always been ordered.
-    std::stable_sort(entries.begin(), entries.end(), [](const DictionaryPtr &a, const DictionaryPtr &b) {
-        return a->string(NameKey) < b->string(NameKey);
-    });
-    ArrayPtr result = Array::create();
-    QList<Value> values;
-    values.reserve(entries.size());
-    for (const DictionaryPtr &entry : entries)
-        values.append(entry);
-    result->setItems(values);
-    return result;
+    for (const Node *country : selectedOnly ? selectedCountriesWithStates() : countriesWithStates())
+        entries.append(Entry::countryEntry(*country, !selectedOnly));
+    return Entry::sortedByName(entries);
 }
 
 QStringList ZNTVantoryCountryHandler::selectedCodes() const

@@ -17,15 +17,6 @@ public:
     static inline const QString TaxRate2Column = QStringLiteral("taxRate2");
     static inline const QString TaxRate3Column = QStringLiteral("taxRate3");
 
-    // Keys of CountryEntry and StateEntry dictionaries.
-    static inline const QString EnabledKey = QStringLiteral("enabled");
-    static inline const QString NameKey = QStringLiteral("name");
-    static inline const QString CodeKey = QStringLiteral("code");
-    static inline const QString TaxesKey = QStringLiteral("taxes");
-    static inline const QString Taxes2Key = QStringLiteral("taxes2");
-    static inline const QString Taxes3Key = QStringLiteral("taxes3");
-    static inline const QString StatesKey = QStringLiteral("states");
-
     // init: the tree of the plug-in bundle's "Panels/countries.json", everything on, every
     // rate 0, no parent plug-in.
     explicit ZNTVantoryCountryHandler(QObject *parent = nullptr);

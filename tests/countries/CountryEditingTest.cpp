@@ -175,6 +175,8 @@ TEST(CountryPanel, ColumnsShowCodesAndOnlyRatesAreEditable)
     EXPECT_EQ(panel.index("CH-ZH", "code").data().toString(), "CH-ZH");
     EXPECT_EQ(panel.index("Europe", "code").data().toString(), "");
     EXPECT_EQ(panel.index("CH-ZH", "name").data().toString(), "Zurich");
+    EXPECT_EQ(panel.index("DE", "taxRate").data(Qt::EditRole).typeId(), QMetaType::Double)
+        << "a rate of 0 still opens an editor that takes fractions";
     EXPECT_FALSE(panel.handler.flags(panel.index("US", "code")).testFlag(Qt::ItemIsEditable));
     EXPECT_FALSE(panel.handler.flags(panel.index("US", "name")).testFlag(Qt::ItemIsEditable));
     for (const char *column : {"taxRate", "taxRate2", "taxRate3"}) {

@@ -41,6 +41,16 @@ TEST(CountryTree, CodeIndexSkipsNodesWithoutCodeAndKeepsTheLaterOfTwoEqualCodes)
     EXPECT_EQ(handler.selectedCodes(), QStringList({"DUP", "B"})) << "a node without code gives no code";
 }
 
+TEST(CountryTreeDeathTest, AMissingOrUnreadableListIsAPackagingError)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    EXPECT_DEATH(ZNTVantoryCountryHandler(dir.filePath(QStringLiteral("countries.json"))),
+                 "countries.json not found");
+    EXPECT_DEATH(ZNTVantoryCountryHandler(dir.path()), "Empty countries.json found")
+        << "a folder cannot be read";
+}
+
 TEST(CountryTree, ListsThatAreNotJSONArraysLeaveOnlyTheRootAndAreLogged)
 {
     for (const char *text : {"[{\"name\": \"Europe\",", "{\"name\": \"Europe\"}", ""}) {
