@@ -176,6 +176,11 @@ TEST_F(FeedClientTest, PollsAtOnceFromZeroThenOnItsTimerFromTheLastDeliveredItem
     EXPECT_EQ(feedChanges.lastSender, client.get());
     EXPECT_EQ(client->lastNotificationID(), Value(9));
     EXPECT_EQ(client->lastShownNotificationID(), Value(0));
+    // Three items already make one summary notice.
+    QStringList identifiers;
+    for (const UserNotification &n : center.deliveredNotifications())
+        identifiers << n.identifier;
+    EXPECT_EQ(identifiers, (QStringList{kPrefix + "7", kPrefix + "8", kPrefix + "_5", kPrefix + "9"}));
 }
 
 TEST_F(FeedClientTest, TheUnreadCountChangesOnlyWithItsIntegerValue)
