@@ -3,6 +3,8 @@
 // ten minutes after, turns new items into user notifications, counts them as unread and posts
 // the in-process notifications the editors' news tab observes. It also shows the one-time
 // checklist notice after a page's first publish. Main thread only.
+// The news tab reaches it through ZNTVantory::sharedNotificationManager (a cast), reads
+// unreadCount, loads feedURLWithFormat("HTML") and calls updateLastShownNotificationID.
 
 #include "Source/ZNTVantory.h"
 
