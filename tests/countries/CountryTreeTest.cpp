@@ -153,6 +153,11 @@ TEST(CountryTree, MergeTakesStatesAndRatesFromTheFullForm)
         EXPECT_EQ(tree(handler), c.tree);
         EXPECT_TRUE(Value(page.fullForm()).isSame(savedArray)) << "the merge stores nothing";
         EXPECT_EQ(page.selectedForm(), nullptr);
+        handler.storeChanges();
+        for (const char *unknown : {"XX", "NOPE"})
+            EXPECT_FALSE(saved(page.fullForm()).contains(unknown))
+                << "unknown codes are gone at the next store";
+        EXPECT_EQ(saved(page.selectedForm()), saved(handler.savingArray(true)));
 
         // What the merge produced comes back unchanged from its own full form.
         ZNTVantoryCountryHandler reopened(list.path);
