@@ -166,6 +166,7 @@ void HttpClient::finish(QNetworkReply *reply)
         response.body = reply->readAll();
     } else if (reply->error() != QNetworkReply::NoError) {
         response.error = reply->errorString();
+        response.hostNotFound = reply->error() == QNetworkReply::HostNotFoundError;
     } else {
         // Addresses other than HTTP (a file, data) have no status.
         response.received = true;

@@ -23,6 +23,8 @@ struct HttpResponse {
     QByteArray body;
     // Why the request failed; empty when an answer was received.
     QString error;
+    // The request failed because the server's host name was not found.
+    bool hostNotFound = false;
 };
 
 class HttpClient {

@@ -1,14 +1,12 @@
 #include "ZNTVantoryManualSendWindowController.h"
 
 #include "Platform/Bundle.h"
+#include "Platform/HttpClient.h"
 #include "Source/ZNTVantory.h"
 
 #include "ui_ZNTVantoryManualSendWindow.h"
 
 #include <QCryptographicHash>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -50,14 +48,7 @@ ZNTVantoryManualSendWindowController::ZNTVantoryManualSendWindowController(
     : ZNTVantoryWindowController(std::move(parentPlugin), windowNibName, parent)
 {}
 
-ZNTVantoryManualSendWindowController::~ZNTVantoryManualSendWindowController()
-{
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
-    }
-}
+ZNTVantoryManualSendWindowController::~ZNTVantoryManualSendWindowController() = default;
 
 ZNTVantoryManualSendWindowController *ZNTVantoryManualSendWindowController::showManualSend(
     QPointer<ZNTVantoryManualSendWindowController> &field, const std::shared_ptr<ZNTVantory> &plugin,
@@ -124,19 +115,10 @@ void ZNTVantoryManualSendWindowController::logError(const QString &key)
     log(localized(key), false, true);
 }
 
-QNetworkAccessManager *ZNTVantoryManualSendWindowController::network()
-{
-    if (m_network)
-        return m_network;
-    if (!m_ownNetwork)
-        m_ownNetwork = new QNetworkAccessManager(this);
-    return m_ownNetwork;
-}
-
 void ZNTVantoryManualSendWindowController::sendDigitalDelivery()
 {
     window();
-    if (m_reply)
+    if (m_sending)
         return;
     const std::shared_ptr<ZNTVantory> plugin = parentPlugin();
     const DictionaryPtr panels = plugin ? plugin->panels() : nullptr;
@@ -169,29 +151,29 @@ void ZNTVantoryManualSendWindowController::sendDigitalDelivery()
     const QByteArray body = requestBody(secretKey, email, sku);
     const QString pageURL = setting(QStringLiteral("JSON.settings.general.pageURL")).toString();
 
-    QNetworkRequest request(QUrl(QStringLiteral("%1?send-download").arg(pageURL)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QStringLiteral("application/x-www-form-urlencoded"));
-    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-    request.setTransferTimeout(m_timeoutMs);
+    const QUrl url(QStringLiteral("%1?send-download").arg(pageURL));
 
+    // The access manager gives the request the body's length as its Content-Length.
     m_sendProgressIndicator->setVisible(true);
-    m_reply = network()->post(request, body);
+    m_sending = true;
     m_sendButton->setEnabled(false);
-    QNetworkReply *reply = m_reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { requestFinished(reply); });
+    HttpClient &client = m_httpClient ? *m_httpClient : HttpClient::shared();
+    QPointer<ZNTVantoryManualSendWindowController> self(this);
+    client.post(
+        url, body, QStringLiteral("application/x-www-form-urlencoded"),
+        [self](const HttpResponse &response) {
+            if (self)
+                self->requestFinished(response);
+        },
+        m_timeoutMs);
 }
 
-void ZNTVantoryManualSendWindowController::requestFinished(QNetworkReply *reply)
+void ZNTVantoryManualSendWindowController::requestFinished(const HttpResponse &response)
 {
-    reply->deleteLater();
-    if (reply == m_reply)
-        m_reply = nullptr;
-    const QString body = reply->isOpen() ? QString::fromUtf8(reply->readAll()) : QString();
-    // As with the platform's URL loading, any HTTP answer is an answer whatever its status;
-    // only a request that got none failed.
-    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    const bool failed = reply->error() != QNetworkReply::NoError && !answered;
+    m_sending = false;
+    const QString body = QString::fromUtf8(response.body);
+    // Any answer counts whatever its HTTP status; only a request that got none failed.
+    const bool failed = !response.received;
 
     if (!failed && body == QLatin1String("OK")) {
         log(localized(QStringLiteral("ManualSendRequestSentMessage")), true, false);
@@ -200,10 +182,10 @@ void ZNTVantoryManualSendWindowController::requestFinished(QNetworkReply *reply)
         const QString text = plainTextForHTML(body);
         if (failed) {
             log(QStringLiteral("%1%2\n").arg(localized(QStringLiteral("ManualSendErrorNotConnected")),
-                                             reply->errorString()),
+                                             response.error),
                 false, true);
-            if (reply->error() == QNetworkReply::HostNotFoundError)
-                log(QStringLiteral("Request URL: %1\n").arg(reply->url().toString()), false, false);
+            if (response.hostNotFound)
+                log(QStringLiteral("Request URL: %1\n").arg(response.url.toString()), false, false);
         } else if (text.isEmpty()) {
             log(localized(QStringLiteral("ManualSendErrorEmptyResult")), false, true);
         } else {

@@ -13,9 +13,9 @@
 #include <functional>
 #include <memory>
 
+class HttpClient;
+struct HttpResponse;
 class QLineEdit;
-class QNetworkAccessManager;
-class QNetworkReply;
 class QProgressBar;
 class QPushButton;
 
@@ -48,15 +48,14 @@ public:
     {
         m_selectedVersion = std::move(provider);
     }
-    // The network access the requests go through; the controller makes its own when none is
-    // given. Not owned: it must outlive the controller's requests.
-    void setNetworkAccessManager(QNetworkAccessManager *manager) { m_network = manager; }
+    // The HTTP client the requests go through; the shared one when none is given. Not owned.
+    void setHttpClient(HttpClient *client) { m_httpClient = client; }
     void setRequestTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
 
     QLineEdit *customerEmailTextField() const { return m_customerEmailTextField; }
     QPushButton *sendButton() const { return m_sendButton; }
     QProgressBar *sendProgressIndicator() const { return m_sendProgressIndicator; }
-    bool isSending() const { return m_reply != nullptr; }
+    bool isSending() const { return m_sending; }
 
     void sendDigitalDelivery();
     void clearLogAndHideWindow();
@@ -74,8 +73,7 @@ protected:
 
 private:
     void logError(const QString &key);
-    void requestFinished(QNetworkReply *reply);
-    QNetworkAccessManager *network();
+    void requestFinished(const HttpResponse &response);
 
     std::unique_ptr<Ui::ZNTVantoryManualSendWindow> m_ui;
     // Outlets: children of the window.
@@ -83,9 +81,7 @@ private:
     QPushButton *m_sendButton = nullptr;
     QProgressBar *m_sendProgressIndicator = nullptr;
     SelectedVersionProvider m_selectedVersion;
-    QNetworkAccessManager *m_network = nullptr;
-    QNetworkAccessManager *m_ownNetwork = nullptr;
-    // The request under way; none when idle.
-    QNetworkReply *m_reply = nullptr;
+    HttpClient *m_httpClient = nullptr;
+    bool m_sending = false;
     int m_timeoutMs = RequestTimeoutMs;
 };

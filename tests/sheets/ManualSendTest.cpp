@@ -2,6 +2,7 @@
 #include "SheetTestSupport.h"
 #include "TestSupport.h"
 
+#include "Platform/HttpClient.h"
 #include "Source/Services/ZNTVantoryManualSendWindowController.h"
 
 #include <QCryptographicHash>
@@ -31,6 +32,7 @@ struct ManualSendFixture {
     ZNTVantoryPtr plugin = ZNTVantory::init();
     DictionaryPtr version = Dictionary::create({{QStringLiteral("SKU"), QStringLiteral("SKU-1")}});
     QNetworkAccessManager network;
+    HttpClient client{&network};
     std::unique_ptr<ZNTVantoryManualSendWindowController> sheet;
 
     explicit ManualSendFixture(const QString &pageURL = QStringLiteral("http://127.0.0.1:1/shop/"),
@@ -40,7 +42,7 @@ struct ManualSendFixture {
         setSettings(pageURL, published, secret);
         sheet = std::make_unique<ZNTVantoryManualSendWindowController>(
             plugin, ZNTVantoryManualSendWindowController::WindowNibName);
-        sheet->setNetworkAccessManager(&network);
+        sheet->setHttpClient(&client);
         sheet->setSelectedVersionProvider([this] { return version; });
         sheet->window();
     }
@@ -248,8 +250,9 @@ TEST(ManualSend, FailedRequestsReportTheErrorAndOnlyAnUnknownHostItsAddress)
     {
         SCOPED_TRACE("unknown host");
         UnresolvableNetwork network;
+        HttpClient client(&network);
         ManualSendFixture f(QStringLiteral("http://shop.invalid/"));
-        f.sheet->setNetworkAccessManager(&network);
+        f.sheet->setHttpClient(&client);
         EXPECT_EQ(
             f.send(QStringLiteral("buyer@example.com")),
             merged({plain("ManualSendConnectingMessage"),
@@ -390,4 +393,18 @@ TEST(ManualSend, PublishedBackEndAcceptsTheDigestOfWhatItDecodes)
     }
     server.terminate();
     server.waitForFinished();
+}
+
+TEST(ManualSend, TextsUTF8CannotCarryAreDroppedFromDigestAndBodyAlike)
+{
+    const QString broken = QStringLiteral("bu") + QChar(0xD800) + QStringLiteral("yer@example.com");
+    const QString sku = QStringLiteral("SKU") + QChar(0xDC00);
+    EXPECT_EQ(ZNTVantoryManualSendWindowController::requestBody(Secret, broken, sku),
+              ZNTVantoryManualSendWindowController::requestBody(Secret, QStringLiteral("buyer@example.com"),
+                                                                QStringLiteral("SKU")));
+    // A pair that makes one character stays.
+    const QString emoji = QStringLiteral("a\U0001F600@example.com");
+    EXPECT_EQ(
+        formFields(ZNTVantoryManualSendWindowController::requestBody(Secret, emoji, sku)).value(1).second,
+        emoji);
 }
