@@ -108,6 +108,24 @@ void ZNTVantoryJSON2GUI::populateViewLater(const std::shared_ptr<ZNTVantoryJSON2
         });
 }
 
+bool ZNTVantoryJSON2GUI::populatePanelLater(const std::shared_ptr<ZNTVantoryJSON2GUI> &generator,
+                                            QWidget *view, const QString &panelName)
+{
+    const QString path = descriptionPath(panelName);
+    const DictionaryPtr panels =
+        generator && generator->parentPlugin() ? generator->parentPlugin()->panels() : nullptr;
+    const DictionaryPtr json = panels ? panels->dictionary(QStringLiteral("JSON")) : nullptr;
+    if (path.isEmpty() || !json || !view)
+        return false;
+    DictionaryPtr group = json->dictionary(panelName);
+    if (!group) {
+        group = Dictionary::create();
+        json->setValue(group, panelName);
+    }
+    populateViewLater(generator, view, path, group);
+    return true;
+}
+
 bool ZNTVantoryJSON2GUI::checkStorage(const PanelDescription &description, const DictionaryPtr &group) const
 {
     const DictionaryPtr panels = m_parentPlugin ? m_parentPlugin->panels() : nullptr;
@@ -200,8 +218,8 @@ void ZNTVantoryJSON2GUI::populateView(QWidget *view, const QString &fromFile,
     // The last box must stay reachable however few sections there are.
     const int used = boxTop - BoxSpacing + TopMargin / 2;
     const int documentHeight = qMax(qMax(total, used), 2 * scrollHeight);
-    document->setMinimumSize(contentWidth + RightMargin, documentHeight);
-    document->resize(qMax(documentWidth, contentWidth + RightMargin), documentHeight);
+    document->setMinimumSize(contentWidth + 2 * RightMargin, documentHeight);
+    document->resize(qMax(documentWidth, contentWidth + 2 * RightMargin), documentHeight);
     scrollView->setWidget(document);
     scrollView->verticalScrollBar()->setValue(0);
 }

@@ -46,6 +46,12 @@ public:
     // The bundle's description file of a panel ("localization", "settings", "payment").
     static QString descriptionPath(const QString &panelName);
 
+    // Queues the build of the bundle's panel `panelName` into `view` with the group
+    // panels.JSON.<panelName>, created empty when missing. False, with nothing queued, when the
+    // bundle has no such description or the settings tree no JSON branch.
+    static bool populatePanelLater(const std::shared_ptr<ZNTVantoryJSON2GUI> &generator, QWidget *view,
+                                   const QString &panelName);
+
 private:
     struct BuildState;
     bool checkStorage(const PanelDescription &description, const DictionaryPtr &group) const;

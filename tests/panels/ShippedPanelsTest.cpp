@@ -149,3 +149,17 @@ TEST(ShippedPanelsTest, HoldTheSettingsTheFrontEndAndThePublishRead)
     EXPECT_EQ(panelsTree->valueForKeyPath("JSON.localization.dateTime.months").toStringList().size(), 12);
     EXPECT_EQ(panelsTree->valueForKeyPath("JSON.localization.dateTime.weekdays").toStringList().size(), 7);
 }
+
+TEST(ShippedPanelsTest, PanelQueuedByNameFillsItsGroupOnTheMainQueue)
+{
+    PanelPage page;
+    const auto generator = ZNTVantoryJSON2GUI::initWithParentPlugin(page.plugin);
+    const auto view = placeholderView();
+    EXPECT_FALSE(ZNTVantoryJSON2GUI::populatePanelLater(generator, view.get(), "nonexistent"));
+    ASSERT_TRUE(ZNTVantoryJSON2GUI::populatePanelLater(generator, view.get(), PanelGroup::Settings));
+    const DictionaryPtr group = page.branch("JSON")->dictionary(PanelGroup::Settings);
+    ASSERT_TRUE(group);
+    EXPECT_TRUE(group->isEmpty());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return group->dictionary("general") != nullptr; }));
+    EXPECT_FALSE(page.branch("JSON")->contains("nonexistent"));
+}
