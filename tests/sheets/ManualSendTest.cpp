@@ -341,9 +341,8 @@ TEST(ManualSend, PublishedBackEndAcceptsTheDigestOfWhatItDecodes)
     const QString php = QStandardPaths::findExecutable(QStringLiteral("php"));
     if (php.isEmpty())
         GTEST_SKIP() << "php is not installed";
-    const QString requestsPHP =
-        qEnvironmentVariable("VANTORY_BUNDLE") +
-        QStringLiteral("/Resources/Frontend/rw_common/plugins/vantorypro/system/requests.php");
+    const QString requestsPHP = ZNTVantory::bundle().resourcePath() +
+                                QStringLiteral("/Frontend/rw_common/plugins/vantorypro/system/requests.php");
     ASSERT_TRUE(QFile::exists(requestsPHP)) << requestsPHP.toStdString();
     QTemporaryDir record;
     ASSERT_TRUE(record.isValid());
