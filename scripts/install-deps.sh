@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcmark-dev fonts-font-awesome libphp-phpmailer php-cli
   clang libclang-rt-14-dev clang-format python3
+  libjs-jquery dbus-daemon
 )
 
 missing=()
