@@ -25,8 +25,9 @@ public:
 
     // Dotted paths ("panels.RW.headerEditorType") walk dictionaries and objects key by key;
     // a missing step answers null, and setting through a missing step does nothing.
+    // Controllers override the setter to see every edit made through them.
     Value valueForKeyPath(const QString &keyPath) const;
-    void setValueForKeyPath(const Value &value, const QString &keyPath);
+    virtual void setValueForKeyPath(const Value &value, const QString &keyPath);
 
     // Registers a callback for changes of one key; owner groups registrations for removal.
     quint64 addObserver(const void *owner, const QString &key, Callback callback);
