@@ -651,12 +651,10 @@ void ArrayControllerModel::observeRows(int first, int count)
             keys.insert(column.keyPath.section(QLatin1Char('.'), 0, 0));
     for (int i = first; i < first + count; ++i) {
         const Value object = m_controller->objectAt(i);
+        m_rowObjects.insert(i, object);
         Observable *observable = Observable::held(object);
         // The same record may stand in two rows; it is observed once.
-        const bool observed = observable && std::any_of(m_rowObjects.cbegin(), m_rowObjects.cend(),
-                                                        [&](const Value &v) { return v.isSame(object); });
-        m_rowObjects.insert(i, object);
-        if (!observable || observed)
+        if (!observable || m_rowsPerObject[observable]++ > 0)
             continue;
         for (const QString &key : std::as_const(keys))
             observable->addObserver(this, key,
@@ -673,10 +671,10 @@ void ArrayControllerModel::forgetRows(int first, int count)
     m_rowObjects.remove(first, count);
     for (const Value &object : removed) {
         Observable *observable = Observable::held(object);
-        const bool stillShown = std::any_of(m_rowObjects.cbegin(), m_rowObjects.cend(),
-                                            [&](const Value &v) { return v.isSame(object); });
-        if (observable && !stillShown)
+        if (observable && --m_rowsPerObject[observable] <= 0) {
+            m_rowsPerObject.remove(observable);
             observable->removeObserver(this);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "Platform/ValueTransformer.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -228,5 +229,6 @@ private:
     QPointer<QAbstractItemView> m_view;
     // The observed object of each row (null for rows that are not observable), kept alive.
     QList<Value> m_rowObjects;
+    QHash<const Observable *, int> m_rowsPerObject;
     bool m_syncingSelection = false;
 };

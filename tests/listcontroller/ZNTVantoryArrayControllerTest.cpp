@@ -18,6 +18,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMimeData>
@@ -413,4 +415,57 @@ TEST_F(ListController, NamesOfRowsNotExportedAreDrawnDisabled)
     auto plain = table(controller, {{"productName", "name", "Name"}, {"sku", "SKU", "SKU"}});
     EXPECT_FALSE(plain->index(0, 0).data(Qt::ForegroundRole).isValid());
     EXPECT_FALSE(plain->index(0, 1).data(Qt::ForegroundRole).isValid());
+}
+
+TEST_F(ListController, ADropOnARowOfTheTableLandsBetweenRows)
+{
+    controller->setContent(Array::create({row("A"), row("B"), row("C"), row("D"), row("E")}));
+    auto model = table(controller);
+    QTableView view;
+    model->attachView(&view);
+    view.resize(400, 400);
+    view.show();
+    std::unique_ptr<QMimeData> data(model->mimeData(rowIndexes(*model, {0})));
+    // The lower half of row 3: the line below it, never onto the row itself.
+    const QRect rect = view.visualRect(model->index(3, 0));
+    const QPoint point(rect.center().x(), rect.center().y() + rect.height() / 4);
+    QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(point, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &move);
+    ASSERT_TRUE(move.isAccepted());
+    QDropEvent drop(point, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::MoveAction);
+    QCoreApplication::sendEvent(view.viewport(), &drop);
+    EXPECT_EQ(names(*controller), (QStringList{"B", "C", "D", "A", "E"}));
+    EXPECT_EQ(controller->selectionIndexes(), QList<int>{3});
+    ASSERT_FALSE(view.selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(view.selectionModel()->selectedRows().first().row(), 3);
+}
+
+TEST_F(ListController, ChangeHookSignalsForEditedKeysOnceThePluginIsLoaded)
+{
+    struct Case {
+        QString key;
+        bool loaded;
+        bool signals_;
+    };
+    const Case cases[] = {{"canAdd", true, true},           {"sortDescriptors", true, true},
+                          {"canAdd", false, false},         {"selection", true, false},
+                          {"arrangedObjects", true, false}, {"selectionIndexes", true, false}};
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.key.toStdString());
+        auto page2 = std::make_shared<RWPage>("Shop 2");
+        auto plugin2 = ZNTVantory::init();
+        page2->setPlugin(plugin2);
+        document->addPage(page2);
+        if (test.loaded)
+            plugin2->pluginWasSelected();
+        auto c = std::make_shared<ZNTVantoryArrayController>();
+        c->setParentPlugin(plugin2);
+        const int before = changes();
+        c->willChangeValueForKey(test.key);
+        EXPECT_EQ(changes(), before + (test.signals_ ? 1 : 0));
+    }
 }
