@@ -55,7 +55,12 @@ public:
     void setContent(const ArrayPtr &content);
     // The content follows `keyPath` below `root` ("selection.versions" of another controller,
     // "products" of the plug-in); an array made by an addition is stored back there.
+    // A raw root must outlive the binding (or be kept by keepAlive); a shared one is kept.
     void bindContent(Observable *root, const QString &keyPath, std::shared_ptr<void> keepAlive = {});
+    void bindContent(const std::shared_ptr<Observable> &root, const QString &keyPath)
+    {
+        bindContent(root.get(), keyPath, root);
+    }
     void unbindContent();
     ArrayPtr arrangedObjects() const;
     int count() const { return m_content ? m_content->count() : 0; }

@@ -469,3 +469,29 @@ TEST_F(ListController, ChangeHookSignalsForEditedKeysOnceThePluginIsLoaded)
         EXPECT_EQ(changes(), before + (test.signals_ ? 1 : 0));
     }
 }
+
+TEST_F(ListController, TheProductListDrivesItsVersionList)
+{
+    // The editor's wiring: products from the plug-in, versions from the selected product.
+    auto versions = std::make_shared<ZNTVantoryArrayController>();
+    versions->setParentPlugin(plugin);
+    controller->bindContent(plugin, "products");
+    versions->bindContent(controller, "selection.versions");
+    EXPECT_EQ(versions->count(), 0);
+
+    // The import adds through the product list: the product is listed and selected.
+    auto shirt = ZNTVantoryProduct::create();
+    controller->addObject(shirt);
+    ASSERT_EQ(plugin->products()->count(), 1);
+    EXPECT_EQ(versions->content(), shirt->versions());
+
+    versions->add();
+    EXPECT_EQ(shirt->versions()->count(), 2);
+    shirt->setVersions(Array::create({ZNTVantoryProduct::defaultVersion()}));
+    EXPECT_EQ(versions->content(), shirt->versions());
+
+    auto hat = ZNTVantoryProduct::create();
+    plugin->setProducts(Array::create({hat}));
+    EXPECT_EQ(controller->content(), plugin->products());
+    EXPECT_EQ(versions->content(), hat->versions());
+}
