@@ -286,11 +286,11 @@ void ZNTVantoryJSON2GUI::buildItem(BuildState &state, QWidget *box, const PanelI
         frame = controlFrame(200);
         finishControl(popUp, item, frame);
         auto *controller = new ZNTVantoryPanelPopUpController(popUp, m_parentPlugin, storage, key);
+        QList<DictionaryPtr> choices;
         for (const PanelChoice &choice : item.values)
-            controller->addObject(
-                Dictionary::create({{"title", choice.title}, {"key", choice.key.deepCopy()}}));
-        if (!item.values.isEmpty())
-            controller->setSelectionIndex(controller->indexOfStoredValue());
+            choices << Dictionary::create({{"title", choice.title}, {"key", choice.key.deepCopy()}});
+        controller->setChoices(choices);
+        controller->selectStoredValue();
         control = popUp;
     } else if (item.type == QLatin1String("text") && item.rows > 1) {
         auto *field = new QPlainTextEdit(box);

@@ -1,5 +1,6 @@
 #include "ZNTVantoryPanelPopUpController.h"
 
+#include "Platform/Array.h"
 #include "Source/ZNTVantory.h"
 
 #include <QComboBox>
@@ -10,57 +11,81 @@ ZNTVantoryPanelPopUpController::ZNTVantoryPanelPopUpController(QComboBox *popUp,
                                                                const QString &savingKey)
     : QObject(popUp)
     , m_popUp(popUp)
-    , m_parentPlugin(plugin)
-    , m_savingDictionary(savingDictionary)
-    , m_savingKey(savingKey)
+    , m_controller(std::make_shared<ZNTVantoryArrayController>())
 {
+    m_controller->setParentPlugin(plugin);
+    m_controller->setSavingDictionary(savingDictionary);
+    m_controller->setSavingKey(savingKey);
+    m_controller->setObjectFactory([] { return Value(Dictionary::create()); });
+    auto *model = new ArrayControllerModel(
+        m_controller, {ArrayControllerColumn(QStringLiteral("title"), QStringLiteral("title"))}, popUp);
+    popUp->setModel(model);
+    popUp->setModelColumn(0);
+    connect(m_controller.get(), &ArrayController::selectionChanged, this,
+            &ZNTVantoryPanelPopUpController::showSelection);
     connect(popUp, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
-            setSelectionIndex(index);
+        if (index >= 0 && index != m_controller->selectionIndex())
+            m_controller->setSelectionIndex(index);
     });
 }
 
-void ZNTVantoryPanelPopUpController::addObject(const DictionaryPtr &choice)
+void ZNTVantoryPanelPopUpController::setChoices(const QList<DictionaryPtr> &choices)
 {
-    if (!choice)
-        return;
-    m_choices.append(choice);
-    if (m_popUp) {
-        const QSignalBlocker blocker(m_popUp);
-        m_popUp->addItem(choice->string(QStringLiteral("title")));
-        m_popUp->setCurrentIndex(m_selectionIndex);
+    QList<Value> items;
+    for (const DictionaryPtr &choice : choices)
+        items << Value(choice);
+    {
+        // The pop-up follows the rows as they come; that is no choice of the author's.
+        const QSignalBlocker blocker(m_popUp.data());
+        m_controller->setContent(Array::fromList(items));
     }
+    showSelection();
 }
 
 int ZNTVantoryPanelPopUpController::indexOfStoredValue() const
 {
-    const Value stored = m_savingDictionary ? m_savingDictionary->value(m_savingKey) : Value();
+    const DictionaryPtr saving = m_controller->savingDictionary();
+    const Value stored = saving ? saving->value(m_controller->savingKey()) : Value();
     if (!stored.isString())
         return 0;
     int found = 0;
-    for (int i = 0; i < m_choices.size(); ++i) {
-        const Value key = m_choices.at(i)->value(QStringLiteral("key"));
+    for (int i = 0; i < m_controller->count(); ++i) {
+        const Value object = m_controller->objectAt(i);
+        const Value key =
+            object.isDictionary() ? object.toDictionary()->value(QStringLiteral("key")) : Value();
         if (key.isString() && key.toString() == stored.toString())
             found = i;
     }
     return found;
 }
 
-void ZNTVantoryPanelPopUpController::setSelectionIndex(int index)
+void ZNTVantoryPanelPopUpController::selectStoredValue()
 {
-    if (index < 0 || index >= m_choices.size())
+    if (m_controller->count() == 0)
         return;
-    m_selectionIndex = index;
-    if (m_popUp && m_popUp->currentIndex() != index) {
+    const int index = indexOfStoredValue();
+    const DictionaryPtr saving = m_controller->savingDictionary();
+    const QString savingKey = m_controller->savingKey();
+    const DictionaryPtr choice = m_controller->objectAt(index).toDictionary();
+    const Value key = choice ? choice->value(QStringLiteral("key")) : Value();
+    const bool storedIsChoice = saving && saving->contains(savingKey) && saving->value(savingKey) == key;
+    if (storedIsChoice) {
+        // Showing what is stored is no edit.
+        m_controller->ArrayController::setSelectionIndex(index);
+        showSelection();
+        return;
+    }
+    m_controller->setSelectionIndex(index);
+    showSelection();
+}
+
+void ZNTVantoryPanelPopUpController::showSelection()
+{
+    if (!m_popUp)
+        return;
+    const int index = m_controller->selectionIndex();
+    if (m_popUp->currentIndex() != index) {
         const QSignalBlocker blocker(m_popUp);
         m_popUp->setCurrentIndex(index);
     }
-    if (!m_savingDictionary || m_savingKey.isEmpty())
-        return;
-    const Value key = m_choices.at(index)->value(QStringLiteral("key"));
-    if (m_savingDictionary->value(m_savingKey) == key && m_savingDictionary->contains(m_savingKey))
-        return;
-    m_savingDictionary->setValue(key, m_savingKey);
-    if (m_parentPlugin)
-        m_parentPlugin->broadcastPluginChanged();
 }

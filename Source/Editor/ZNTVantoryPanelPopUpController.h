@@ -1,41 +1,34 @@
 #pragma once
-// The list behind a panel's "select" pop-up: the choices ({"title", "key"}) in order and the
-// selected one, whose "key" is kept in the item's settings dictionary.
+// Connects a panel's "select" pop-up to its list controller: the pop-up shows the
+// controller's choices ({"title", "key"}) and its selection, and a choice in the pop-up
+// selects it there, which keeps its key in the item's settings dictionary.
 
-#include "Platform/Dictionary.h"
+#include "ZNTVantoryArrayController.h"
 
-#include <QList>
 #include <QObject>
 #include <QPointer>
 
-#include <memory>
-
 class QComboBox;
-class ZNTVantory;
 
 class ZNTVantoryPanelPopUpController final : public QObject {
     Q_OBJECT
 public:
-    // Lives as long as the pop-up; shows the choices there.
+    // Lives as long as the pop-up; so does the list controller.
     ZNTVantoryPanelPopUpController(QComboBox *popUp, const std::shared_ptr<ZNTVantory> &plugin,
                                    const DictionaryPtr &savingDictionary, const QString &savingKey);
 
-    void addObject(const DictionaryPtr &choice);
-    QList<DictionaryPtr> arrangedObjects() const { return m_choices; }
-    int selectionIndex() const { return m_selectionIndex; }
-    // Selects the choice and stores its key; a change of the stored key marks the page changed.
-    void setSelectionIndex(int index);
+    ZNTVantoryArrayControllerPtr arrayController() const { return m_controller; }
+    // The choices, in order; filling the list is no edit of the page.
+    void setChoices(const QList<DictionaryPtr> &choices);
     // The position of the last choice whose key is the stored text, else 0.
     int indexOfStoredValue() const;
-
-    DictionaryPtr savingDictionary() const { return m_savingDictionary; }
-    QString savingKey() const { return m_savingKey; }
+    // Selects the stored choice. The stored key changes, and the page is marked changed, only
+    // when it was none of the choices' keys.
+    void selectStoredValue();
 
 private:
+    void showSelection();
+
     QPointer<QComboBox> m_popUp;
-    std::shared_ptr<ZNTVantory> m_parentPlugin;
-    DictionaryPtr m_savingDictionary;
-    QString m_savingKey;
-    QList<DictionaryPtr> m_choices;
-    int m_selectionIndex = -1;
+    ZNTVantoryArrayControllerPtr m_controller;
 };

@@ -103,7 +103,7 @@ TEST(ZNTVantoryJSON2GUITest, SenderAddressIsEmptyWhenTheHostHasNone)
 
 TEST(ZNTVantoryJSON2GUITest, ReopenedPageKeepsItsValuesButHiddenOnesAreReset)
 {
-    PanelPage page;
+    PanelPage page; // selected: building the panel must not mark it changed
     const DictionaryPtr group = page.group("settings");
     const DictionaryPtr general = Dictionary::create(
         {{"shopName", "Stored"}, {"open", false}, {"helperFolder", "../elsewhere"}, {"mode", "a"}});
@@ -121,6 +121,7 @@ TEST(ZNTVantoryJSON2GUITest, ReopenedPageKeepsItsValuesButHiddenOnesAreReset)
     EXPECT_EQ(config->value("VT_EMAIL_FROM_ADDRESS"), Value("kept@example.com"));
     EXPECT_EQ(view->findChild<QLineEdit *>("shopName")->text(), "Stored");
     EXPECT_FALSE(view->findChild<QCheckBox *>("open")->isChecked());
+    EXPECT_EQ(page.changes(), 0);
 }
 
 TEST(ZNTVantoryJSON2GUITest, DefaultListsAreNotSharedBetweenPages)
@@ -197,10 +198,11 @@ TEST(ZNTVantoryJSON2GUITest, SelectShowsTheStoredChoice)
         Value stored;
         int shown;
         Value after;
-    } cases[] = {{"third choice", Value("c"), 2, Value("c")},
-                 {"last of equal keys", Value("a"), 3, Value("a")},
-                 {"unknown key", Value("zz"), 0, Value("a")},
-                 {"not a text", Value(7), 0, Value("a")}};
+        bool changesThePage; // only a replaced value is an edit
+    } cases[] = {{"third choice", Value("c"), 2, Value("c"), false},
+                 {"last of equal keys", Value("a"), 3, Value("a"), false},
+                 {"unknown key", Value("zz"), 0, Value("a"), true},
+                 {"not a text", Value(7), 0, Value("a"), true}};
     for (const auto &c : cases) {
         PanelPage page;
         const DictionaryPtr group = page.group("settings");
@@ -217,6 +219,7 @@ TEST(ZNTVantoryJSON2GUITest, SelectShowsTheStoredChoice)
         EXPECT_EQ(popUp->count(), 4) << c.name;
         EXPECT_EQ(popUp->currentIndex(), c.shown) << c.name;
         EXPECT_EQ(section->value("mode"), c.after) << c.name;
+        EXPECT_EQ(page.changes() > 0, c.changesThePage) << c.name;
     }
 }
 
