@@ -100,8 +100,11 @@ void ZNTVantoryJSON2GUI::populateViewLater(const std::shared_ptr<ZNTVantoryJSON2
 {
     QPointer<QWidget> target(view);
     Dispatch::globalQueue(Dispatch::Priority::Background)
-        .async([generator, target, fromFile, withDictionary] {
-            Dispatch::mainQueue().async([generator, target, fromFile, withDictionary] {
+        .async([generator, target, fromFile, withDictionary]() mutable {
+            // Everything moves on: the plug-in must never be released off the main thread.
+            Dispatch::mainQueue().async([generator = std::move(generator), target = std::move(target),
+                                         fromFile = std::move(fromFile),
+                                         withDictionary = std::move(withDictionary)] {
                 if (target && generator)
                     generator->populateView(target, fromFile, withDictionary);
             });
@@ -267,8 +270,15 @@ void ZNTVantoryJSON2GUI::buildItem(BuildState &state, QWidget *box, const PanelI
                           std::move(options));
     };
     const auto ensureArray = [&] {
-        if (storage && !storage->value(key).isArray())
+        if (!storage || key.isEmpty())
+            return;
+        const Value stored = storage->value(key);
+        // A list kept as text ("a, b") becomes its tokens rather than being dropped.
+        if (stored.isNull())
             storage->setValue(Array::create(), key);
+        else if (stored.isString())
+            storage->setValue(
+                Array::fromStrings(ZNTVantoryPanelTokenField::tokensFromText(stored.toString())), key);
     };
 
     QWidget *control = nullptr;

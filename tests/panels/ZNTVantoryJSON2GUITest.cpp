@@ -124,6 +124,20 @@ TEST(ZNTVantoryJSON2GUITest, ReopenedPageKeepsItsValuesButHiddenOnesAreReset)
     EXPECT_EQ(page.changes(), 0);
 }
 
+TEST(ZNTVantoryJSON2GUITest, ListKeptAsTextBecomesItsTokens)
+{
+    PanelPage page;
+    const DictionaryPtr group = page.group("settings");
+    const DictionaryPtr general = Dictionary::create({{"tags", "red, green,blue"}});
+    group->setValue(general, "general");
+    const DescriptionFile file(EveryKind);
+    const auto view = placeholderView();
+    ZNTVantoryJSON2GUI(page.plugin).populateView(view.get(), file.path(), group);
+    EXPECT_EQ(general->value("tags").toStringList(), QStringList({"red", "green", "blue"}));
+    EXPECT_EQ(view->findChild<ZNTVantoryPanelTokenField *>("tags")->tokens(),
+              QStringList({"red", "green", "blue"}));
+}
+
 TEST(ZNTVantoryJSON2GUITest, DefaultListsAreNotSharedBetweenPages)
 {
     const BuiltPanel first(EveryKind);
