@@ -12,36 +12,17 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct HostRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using HostRun = TestSupport::ProgramRun;
 
 HostRun runHost(const QStringList &arguments)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    process.setProcessEnvironment(env);
-    process.start(VANTORY_HOST_EXE, arguments);
-    HostRun run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        run.err = "timed out";
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return TestSupport::runProgram(QStringLiteral(VANTORY_HOST_EXE), arguments);
 }
 
 const QString kDemo = QStringLiteral(VANTORY_SOURCE_DIR "/examples/demo.vsite");

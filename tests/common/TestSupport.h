@@ -20,4 +20,12 @@ QString outputDirectory();
 bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
 // Lets queued main-queue work run.
 void processEvents(int rounds = 3);
+
+// One run of a program (offscreen): its exit code (-1 when it crashed or timed out) and output.
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+ProgramRun runProgram(const QString &program, const QStringList &arguments, int timeoutMs = 120000);
 } // namespace TestSupport

@@ -1,4 +1,5 @@
 #include "PublishFixture.h"
+#include "TestSupport.h"
 
 #include "Host/RWDocumentFile.h"
 
@@ -7,19 +8,12 @@
 
 namespace {
 
-struct HostRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using HostRun = TestSupport::ProgramRun;
 
 HostRun runHost(const QStringList &arguments)
 {
-    QProcess host;
-    host.start(QStringLiteral(VANTORY_HOST_BINARY), QStringList{QStringLiteral("publish")} + arguments);
-    host.waitForFinished(60000);
-    return {host.exitCode(), QString::fromUtf8(host.readAllStandardOutput()),
-            QString::fromUtf8(host.readAllStandardError())};
+    return TestSupport::runProgram(QStringLiteral(VANTORY_HOST_BINARY),
+                                   QStringList{QStringLiteral("publish")} + arguments, 60000);
 }
 
 } // namespace
