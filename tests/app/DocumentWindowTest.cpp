@@ -4,6 +4,7 @@
 #include "DocumentWindow.h"
 #include "DemoSite.h"
 #include "HostCommands.h"
+#include "RecordingWorkspace.h"
 #include "ResourceTree.h"
 #include "TestSupport.h"
 
@@ -167,17 +168,6 @@ TEST_F(DocumentWindowTest, AddShopPageMakesAPluginThroughThePluginClassAndMarksT
     window->close();
     TestSupport::processEvents();
 }
-
-// Records the addresses the window asks to open.
-class RecordingWorkspace final : public Workspace {
-public:
-    bool openURL(const QUrl &url) override
-    {
-        opened << url;
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 QAction *menuAction(QMainWindow &window, const QString &text)
 {

@@ -4,6 +4,7 @@
 
 #include "Host/RWApplication.h"
 #include "Platform/Workspace.h"
+#include "RecordingWorkspace.h"
 
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -21,21 +22,6 @@ public:
 
 private:
     QTemporaryDir m_dir;
-};
-
-class RecordingWorkspace final : public Workspace {
-public:
-    bool openURL(const QUrl &url) override
-    {
-        opened << url;
-        return true;
-    }
-    QString applicationForURL(const QUrl &url) const override
-    {
-        return url.scheme() == handledScheme ? QStringLiteral("handler.desktop") : QString();
-    }
-    QList<QUrl> opened;
-    QString handledScheme;
 };
 
 // Installs a workspace for the test's lifetime.

@@ -3,6 +3,7 @@
 // plug-in bundle whose feed address points at it, and a workspace that records addresses.
 
 #include "Platform/Workspace.h"
+#include "RecordingWorkspace.h"
 
 #include <QByteArray>
 #include <QList>
@@ -53,16 +54,6 @@ public:
 
 private:
     QTemporaryDir m_dir;
-};
-
-class RecordingWorkspace final : public Workspace {
-public:
-    bool openURL(const QUrl &url) override
-    {
-        opened << url;
-        return true;
-    }
-    QList<QUrl> opened;
 };
 
 // Counts the in-process notifications of one name from any sender.

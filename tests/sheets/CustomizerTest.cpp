@@ -1,4 +1,5 @@
 #include "LocalHttpServer.h"
+#include "RecordingWorkspace.h"
 #include "SheetTestSupport.h"
 #include "TestSupport.h"
 
@@ -69,16 +70,6 @@ QVariant evaluate(WebView *view, const QString &script)
     EXPECT_TRUE(TestSupport::waitUntil([&] { return result.has_value(); }, 10000)) << script.toStdString();
     return result.value_or(QVariant());
 }
-
-class RecordingWorkspace final : public Workspace {
-public:
-    QList<QUrl> opened;
-    bool openURL(const QUrl &url) override
-    {
-        opened.append(url);
-        return true;
-    }
-};
 
 bool haveJQuery()
 {
