@@ -1,0 +1,449 @@
+#include "ZNTVantoryImportWindowController.h"
+
+#include "ZNTVantoryImportPreviewModel.h"
+
+#include "Host/TillboxPlugin.h"
+#include "Host/VantoryPlugin.h"
+#include "Platform/Alert.h"
+#include "Platform/Array.h"
+#include "Platform/Bundle.h"
+#include "Platform/OpenPanel.h"
+#include "Source/Import/ZNTVantoryImportEngine.h"
+#include "Source/Import/ZNTVantoryTessaroCSVConverter.h"
+#include "Source/ZNTVantory.h"
+#include "Source/ZNTVantoryProduct.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMutex>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStringDecoder>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QString localized(const QString &key)
+{
+    return ZNTVantory::bundle().localizedString(key);
+}
+
+// The whole file as UTF-8 text; nothing, with `error` set, when it cannot be read or its
+// bytes are not UTF-8.
+std::optional<QString> readUTF8File(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return std::nullopt;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(bytes);
+    if (decoder.hasError()) {
+        *error = QStringLiteral("The file \u201c%1\u201d is not valid UTF-8 text.").arg(path);
+        return std::nullopt;
+    }
+    return text;
+}
+
+} // namespace
+
+// The engine's sink. The engine may hold it after the sheet is gone, and logs through it from
+// the import queue: the sheet detaches itself when it goes.
+class ZNTVantoryImportWindowController::Sink final : public ZNTVantoryImportSink {
+public:
+    explicit Sink(ZNTVantoryImportWindowController *sheet)
+        : m_sheet(sheet)
+    {}
+
+    void detach()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_sheet = nullptr;
+    }
+
+    void log(const QString &text, bool bold, bool isError) override
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_sheet)
+            m_sheet->log(text, bold, isError);
+    }
+    void setCached(bool cached) override
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_sheet)
+            m_sheet->setCached(cached);
+    }
+    void flushCache() override
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_sheet)
+            m_sheet->flushCache();
+    }
+
+    // Main thread, where detach runs too.
+    void clearLog() override
+    {
+        if (m_sheet && m_sheet->outputTextView())
+            m_sheet->outputTextView()->clear();
+    }
+    void setProgressMaximum(int maximum) override
+    {
+        if (m_sheet && m_sheet->m_importProgressIndicator)
+            m_sheet->m_importProgressIndicator->setRange(0, maximum);
+    }
+    void setProgressValue(int value) override
+    {
+        if (m_sheet && m_sheet->m_importProgressIndicator)
+            m_sheet->m_importProgressIndicator->setValue(value);
+    }
+    void rowsParsed(const QList<ZNTVantoryCSVRow> &rows, const QStringList &fieldNames) override
+    {
+        if (m_sheet)
+            m_sheet->rowsParsed(rows, fieldNames);
+    }
+    void setImportState(ZNTVantoryImportState state) override
+    {
+        if (m_sheet)
+            m_sheet->setImportState(state);
+    }
+    void addProduct(const std::shared_ptr<ZNTVantoryProduct> &product) override
+    {
+        if (m_sheet)
+            m_sheet->addProduct(product);
+    }
+
+private:
+    QMutex m_mutex;
+    ZNTVantoryImportWindowController *m_sheet;
+};
+
+ZNTVantoryImportWindowController::ZNTVantoryImportWindowController(std::shared_ptr<ZNTVantory> parentPlugin,
+                                                                   const QString &windowNibName,
+                                                                   QWidget *parent)
+    : ZNTVantoryWindowController(std::move(parentPlugin), windowNibName, parent)
+    , m_sink(std::make_shared<Sink>(this))
+    , m_engine(ZNTVantoryImportEngine::create(m_sink))
+{}
+
+ZNTVantoryImportWindowController::~ZNTVantoryImportWindowController()
+{
+    m_sink->detach();
+}
+
+ZNTVantoryImportWindowController *
+ZNTVantoryImportWindowController::showImportWindow(QPointer<ZNTVantoryImportWindowController> &field,
+                                                   const std::shared_ptr<ZNTVantory> &plugin, int tag,
+                                                   QWidget *parent)
+{
+    if (!field)
+        field = new ZNTVantoryImportWindowController(plugin, WindowNibName, parent);
+    switch (tag) {
+    case CSVImportTag:
+        field->prepareForCSVImport();
+        break;
+    case TessaroImportTag:
+        field->prepareForTessaroImport();
+        break;
+    case LegacyImportTag:
+        field->prepareForLegacyImport();
+        break;
+    default:
+        break;
+    }
+    return field;
+}
+
+void ZNTVantoryImportWindowController::loadWindow()
+{
+    auto *layout = new QVBoxLayout(this);
+    m_importTabView = new QTabWidget(this);
+    m_importTabView->setObjectName(QStringLiteral("importTabView"));
+
+    auto *textView = new QTextEdit(m_importTabView);
+    textView->setObjectName(QStringLiteral("outputTextView"));
+    textView->setReadOnly(true);
+    m_importTabView->addTab(textView, localized(QStringLiteral("ImportLogTabTitle")));
+
+    m_rawDataTableView = new QTableView(m_importTabView);
+    m_rawDataTableView->setObjectName(QStringLiteral("rawDataTableView"));
+    m_rawDataTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_rawDataTableView->verticalHeader()->hide();
+    m_importTabView->addTab(m_rawDataTableView, localized(QStringLiteral("ImportPreviewTabTitle")));
+    m_previewModel = new ZNTVantoryImportPreviewModel(this, this);
+    layout->addWidget(m_importTabView, 1);
+
+    auto *buttons = new QHBoxLayout;
+    m_importProgressIndicator = new QProgressBar(this);
+    m_importProgressIndicator->setObjectName(QStringLiteral("importProgressIndicator"));
+    // Indeterminate until a pass reaches its rows.
+    m_importProgressIndicator->setRange(0, 0);
+    m_importProgressIndicator->setTextVisible(false);
+    buttons->addWidget(m_importProgressIndicator, 1);
+    buttons->addStretch();
+    m_doneButton = new QPushButton(this);
+    m_doneButton->setObjectName(QStringLiteral("doneButton"));
+    m_doneButton->setAutoDefault(false);
+    buttons->addWidget(m_doneButton);
+    m_importDataButton = new QPushButton(localized(QStringLiteral("ImportButtonTitle")), this);
+    m_importDataButton->setObjectName(QStringLiteral("importDataButton"));
+    buttons->addWidget(m_importDataButton);
+    layout->addLayout(buttons);
+
+    setOutputTextView(textView);
+    connect(m_importDataButton, &QPushButton::clicked, this, [this] { startDataImport(); });
+    connect(m_doneButton, &QPushButton::clicked, this, [this] { hideImportWindow(); });
+    resize(760, 520);
+}
+
+void ZNTVantoryImportWindowController::windowDidLoad()
+{
+    ZNTVantoryWindowController::windowDidLoad();
+    m_importDataButton->setEnabled(false);
+    m_doneButton->setText(localized(QStringLiteral("Cancel")));
+    m_doneButton->setEnabled(false);
+    m_importProgressIndicator->setVisible(false);
+}
+
+bool ZNTVantoryImportWindowController::isBusy() const
+{
+    return m_engine->isBusy();
+}
+
+void ZNTVantoryImportWindowController::resetSourceFlags()
+{
+    m_performingLegacyImport = false;
+    m_performedLegacyImport = false;
+    m_performingTessaroImport = false;
+    m_performedTessaroImport = false;
+}
+
+void ZNTVantoryImportWindowController::showAlert(const QString &titleKey, const QString &messageKey)
+{
+    Alert::localized(titleKey, messageKey).runModal();
+}
+
+void ZNTVantoryImportWindowController::prepareForCSVImport()
+{
+    resetSourceFlags();
+    OpenPanel panel;
+    panel.canChooseFiles = true;
+    panel.canChooseDirectories = false;
+    panel.allowsMultipleSelection = false;
+    panel.allowedFileTypes = {QStringLiteral("csv"), QStringLiteral("CSV")};
+    panel.message = localized(QStringLiteral("ImportDialogMessage"));
+    QPointer<ZNTVantoryImportWindowController> self(this);
+    panel.beginSheetModal([self](int returnCode, const QStringList &paths) {
+        if (!self || returnCode != OpenPanel::OKButton || paths.isEmpty())
+            return;
+        QString error;
+        const std::optional<QString> text = readUTF8File(paths.first(), &error);
+        if (!text) {
+            Alert alert;
+            alert.title = localized(QStringLiteral("ErrorOpeningCSVTitle"));
+            alert.message =
+                QStringLiteral("%1 (%2)").arg(localized(QStringLiteral("ErrorOpeningCSVMessage")), error);
+            alert.runModal();
+            return;
+        }
+        self->openSheet();
+        self->initializeDataImport(*text);
+    });
+}
+
+void ZNTVantoryImportWindowController::prepareForLegacyImport()
+{
+    resetSourceFlags();
+    m_performingLegacyImport = true;
+    if (!VantoryPlugin::classRespondsToSelector(VantoryPlugin::ClassName,
+                                                VantoryPlugin::AllProductsCSVSelector)) {
+        showAlert(QStringLiteral("LegacyImportNotAvailableTitle"),
+                  QStringLiteral("LegacyImportNotAvailableMessage"));
+        return;
+    }
+    const std::optional<QString> text = VantoryPlugin::allProductsCSV();
+    if (!text) {
+        showAlert(QStringLiteral("LegacyImportNoProductsTitle"),
+                  QStringLiteral("LegacyImportNoProductsMessage"));
+        return;
+    }
+    openSheet();
+    initializeDataImport(*text);
+}
+
+void ZNTVantoryImportWindowController::prepareForTessaroImport()
+{
+    resetSourceFlags();
+    m_performingTessaroImport = true;
+    const QList<ObjectPtr> instances = ZNTVantory::pluginListForClass(TillboxPlugin::ClassName);
+    if (instances.isEmpty()) {
+        showAlert(QStringLiteral("TessaroImportNotAvailableTitle"),
+                  QStringLiteral("TessaroImportNotAvailableMessage"));
+        return;
+    }
+    QList<Value> products;
+    for (const ObjectPtr &instance : instances) {
+        const auto tillbox = std::dynamic_pointer_cast<TillboxPlugin>(instance);
+        if (!tillbox)
+            continue;
+        QString key;
+        if (tillbox->respondsToSelector(TillboxPlugin::GetProductsSelector))
+            key = QStringLiteral("_products");
+        else if (tillbox->respondsToSelector(TillboxPlugin::ProductsSelector))
+            key = QStringLiteral("products");
+        else
+            continue;
+        // A page whose list cannot be read adds nothing; the other pages still count.
+        const Value list = tillbox->readValue(key, nullptr).value_or(Value());
+        if (const ArrayPtr array = list.toArray())
+            products.append(QList<Value>(array->begin(), array->end()));
+    }
+    if (products.isEmpty()) {
+        showAlert(QStringLiteral("TessaroImportNoProductsTitle"),
+                  QStringLiteral("TessaroImportNoProductsMessage"));
+        return;
+    }
+    m_tessaroConverter = std::make_unique<ZNTVantoryTessaroCSVConverter>(std::move(products));
+    openSheet();
+    const QString text = m_tessaroConverter->csvString();
+    initializeDataImport(text);
+}
+
+void ZNTVantoryImportWindowController::openSheet()
+{
+    window();
+    QPointer<ZNTVantoryImportWindowController> self(this);
+    beginSheet(Sheet::mainWindow(), [self](int) {
+        if (self && self->outputTextView())
+            self->outputTextView()->clear();
+    });
+}
+
+void ZNTVantoryImportWindowController::initializeDataImport(const QString &text)
+{
+    window();
+    const std::shared_ptr<ZNTVantory> plugin = parentPlugin();
+    m_engine->startAnalysis(text, plugin ? plugin->products() : ArrayPtr());
+}
+
+void ZNTVantoryImportWindowController::startDataImport()
+{
+    // One real pass per preparation, after its analysis.
+    if (m_state != ZNTVantoryImportState::Ready)
+        return;
+    m_engine->startImport();
+}
+
+void ZNTVantoryImportWindowController::hideImportWindow()
+{
+    // The done button is disabled while a pass runs; closing then would drop its results.
+    if (isBusy())
+        return;
+    hideWindow();
+    if (m_rawDataTableView)
+        m_rawDataTableView->setModel(nullptr);
+
+    // Each image export runs once, for the real import the sheet served last.
+    const bool legacy = std::exchange(m_performedLegacyImport, false);
+    const bool tessaro = std::exchange(m_performedTessaroImport, false);
+    if (legacy && VantoryPlugin::classRespondsToSelector(VantoryPlugin::ClassName,
+                                                         VantoryPlugin::ExportProductImagesSelector))
+        VantoryPlugin::exportProductImages();
+    if (tessaro && m_tessaroConverter)
+        m_tessaroConverter->exportImages();
+    m_tessaroConverter.reset();
+}
+
+void ZNTVantoryImportWindowController::reject()
+{
+    hideImportWindow();
+}
+
+int ZNTVantoryImportWindowController::numberOfRowsInTableView() const
+{
+    return m_parsedArray ? int(m_parsedArray->size()) : 0;
+}
+
+Value ZNTVantoryImportWindowController::tableView(const QString &columnIdentifier, int row) const
+{
+    if (!m_parsedArray || row < 0 || row >= m_parsedArray->size())
+        return {};
+    if (columnIdentifier == LineNumberColumn)
+        return row + 2;
+    const ZNTVantoryCSVRow &cells = m_parsedArray->at(row);
+    if (!cells.contains(columnIdentifier))
+        return {};
+    return cells.value(columnIdentifier);
+}
+
+void ZNTVantoryImportWindowController::showProgress(bool shown)
+{
+    m_importProgressIndicator->setVisible(shown);
+}
+
+void ZNTVantoryImportWindowController::setImportState(ZNTVantoryImportState state)
+{
+    window();
+    m_state = state;
+    switch (state) {
+    case ZNTVantoryImportState::Analysing:
+    case ZNTVantoryImportState::Importing:
+        m_importDataButton->setEnabled(false);
+        m_doneButton->setEnabled(false);
+        showProgress(true);
+        m_importTabView->setCurrentIndex(0);
+        if (state == ZNTVantoryImportState::Importing && outputTextView())
+            outputTextView()->verticalScrollBar()->setValue(0);
+        break;
+    case ZNTVantoryImportState::Ready:
+        m_importDataButton->setEnabled(true);
+        m_doneButton->setText(localized(QStringLiteral("Cancel")));
+        m_doneButton->setEnabled(true);
+        showProgress(false);
+        break;
+    case ZNTVantoryImportState::Done:
+        m_importDataButton->setEnabled(false);
+        m_doneButton->setText(localized(QStringLiteral("Done")));
+        m_doneButton->setEnabled(true);
+        showProgress(false);
+        m_performedLegacyImport = m_performingLegacyImport;
+        m_performedTessaroImport = m_performingTessaroImport;
+        break;
+    }
+}
+
+void ZNTVantoryImportWindowController::rowsParsed(const QList<ZNTVantoryCSVRow> &rows,
+                                                  const QStringList &fieldNames)
+{
+    window();
+    const bool hasRows = !rows.isEmpty();
+    m_previewModel->setColumns(hasRows ? fieldNames : QStringList(), [&] {
+        m_parsedArray = hasRows ? std::optional<QList<ZNTVantoryCSVRow>>(rows) : std::nullopt;
+        m_fieldNames = hasRows ? fieldNames : QStringList();
+    });
+    m_rawDataTableView->setModel(m_previewModel);
+    m_rawDataTableView->resizeColumnToContents(0);
+}
+
+void ZNTVantoryImportWindowController::addProduct(const std::shared_ptr<ZNTVantoryProduct> &product)
+{
+    if (m_productAdder) {
+        m_productAdder(product);
+        return;
+    }
+    const std::shared_ptr<ZNTVantory> plugin = parentPlugin();
+    if (!plugin || !plugin->products())
+        return;
+    plugin->products()->append(Value(product));
+    plugin->broadcastPluginChanged();
+}
