@@ -13,9 +13,9 @@
 #include "Source/ZNTVantory.h"
 #include "Source/ZNTVantoryProduct.h"
 
+#include "ui_ZNTVantoryImportWindow.h"
+
 #include <QFile>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QMutex>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,7 +24,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -166,44 +165,21 @@ ZNTVantoryImportWindowController::showImportWindow(QPointer<ZNTVantoryImportWind
 
 void ZNTVantoryImportWindowController::loadWindow()
 {
-    auto *layout = new QVBoxLayout(this);
-    m_importTabView = new QTabWidget(this);
-    m_importTabView->setObjectName(QStringLiteral("importTabView"));
-
-    auto *textView = new QTextEdit(m_importTabView);
-    textView->setObjectName(QStringLiteral("outputTextView"));
-    textView->setReadOnly(true);
-    m_importTabView->addTab(textView, localized(QStringLiteral("ImportLogTabTitle")));
-
-    m_rawDataTableView = new QTableView(m_importTabView);
-    m_rawDataTableView->setObjectName(QStringLiteral("rawDataTableView"));
-    m_rawDataTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_rawDataTableView->verticalHeader()->hide();
-    m_importTabView->addTab(m_rawDataTableView, localized(QStringLiteral("ImportPreviewTabTitle")));
+    m_ui = std::make_unique<Ui::ZNTVantoryImportWindow>();
+    m_ui->setupUi(this);
+    m_importTabView = m_ui->importTabView;
+    m_rawDataTableView = m_ui->rawDataTableView;
+    m_doneButton = m_ui->doneButton;
+    m_importDataButton = m_ui->importDataButton;
+    m_importProgressIndicator = m_ui->importProgressIndicator;
+    setOutputTextView(m_ui->outputTextView);
+    m_importTabView->setTabText(0, localized(QStringLiteral("ImportLogTabTitle")));
+    m_importTabView->setTabText(1, localized(QStringLiteral("ImportPreviewTabTitle")));
+    m_importDataButton->setText(localized(QStringLiteral("ImportButtonTitle")));
     m_previewModel = new ZNTVantoryImportPreviewModel(this, this);
-    layout->addWidget(m_importTabView, 1);
 
-    auto *buttons = new QHBoxLayout;
-    m_importProgressIndicator = new QProgressBar(this);
-    m_importProgressIndicator->setObjectName(QStringLiteral("importProgressIndicator"));
-    // Indeterminate until a pass reaches its rows.
-    m_importProgressIndicator->setRange(0, 0);
-    m_importProgressIndicator->setTextVisible(false);
-    buttons->addWidget(m_importProgressIndicator, 1);
-    buttons->addStretch();
-    m_doneButton = new QPushButton(this);
-    m_doneButton->setObjectName(QStringLiteral("doneButton"));
-    m_doneButton->setAutoDefault(false);
-    buttons->addWidget(m_doneButton);
-    m_importDataButton = new QPushButton(localized(QStringLiteral("ImportButtonTitle")), this);
-    m_importDataButton->setObjectName(QStringLiteral("importDataButton"));
-    buttons->addWidget(m_importDataButton);
-    layout->addLayout(buttons);
-
-    setOutputTextView(textView);
     connect(m_importDataButton, &QPushButton::clicked, this, [this] { startDataImport(); });
     connect(m_doneButton, &QPushButton::clicked, this, [this] { hideImportWindow(); });
-    resize(760, 520);
 }
 
 void ZNTVantoryImportWindowController::windowDidLoad()

@@ -25,6 +25,10 @@ class ZNTVantoryImportPreviewModel;
 class ZNTVantoryProduct;
 class ZNTVantoryTessaroCSVConverter;
 
+namespace Ui {
+class ZNTVantoryImportWindow;
+}
+
 class ZNTVantoryImportWindowController final : public ZNTVantoryWindowController {
     Q_OBJECT
 public:
@@ -102,6 +106,7 @@ private:
     void addProduct(const std::shared_ptr<ZNTVantoryProduct> &product);
     void showProgress(bool shown);
 
+    std::unique_ptr<Ui::ZNTVantoryImportWindow> m_ui;
     // Outlets: children of the window.
     QTableView *m_rawDataTableView = nullptr;
     QPushButton *m_doneButton = nullptr;
