@@ -7,6 +7,7 @@
 
 #include "Platform/Alert.h"
 #include "Platform/Widgets/AlertPresenter.h"
+#include "Source/Editor/ZNTVantoryOptionsViewRegistration.h"
 #include "Source/Services/ZNTVantoryServices.h"
 #include "Source/ZNTVantory.h"
 
@@ -97,6 +98,7 @@ int main(int argc, char **argv)
     }
 
     HostCommands::registerPlugins();
+    registerOptionsView();
     if (parser.isSet(version)) {
         out << ZNTVantory::versionString(true) << Qt::endl;
         return 0;
