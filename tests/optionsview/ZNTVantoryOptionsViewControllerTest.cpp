@@ -271,3 +271,19 @@ TEST_F(OptionsViewTest, RegisteredFactoryGivesOneViewThatGoesWithThePage)
     page.reset();
     EXPECT_FALSE(current) << "the view outlived its page";
 }
+
+TEST_F(OptionsViewTest, CreditLinksOpenOnlyWebAndMailAddresses)
+{
+    FixtureBundle bundle;
+    Page page;
+    const auto controller = ZNTVantoryOptionsViewController::initWithRepresentedObject(page.plugin);
+    ASSERT_TRUE(controller);
+    const QList<QUrl> clicked = {QUrl("https://fontawesome.com/"), QUrl("mailto:team@example.com"),
+                                 QUrl("file:///etc/passwd"), QUrl("logo.png")};
+    for (const QUrl &url : clicked)
+        emit controller->creditsTextView()->anchorClicked(url);
+    EXPECT_EQ(workspace->opened,
+              (QList<QUrl>{QUrl("https://fontawesome.com/"), QUrl("mailto:team@example.com")}));
+    // The view itself loads no clicked address in place of the credits.
+    EXPECT_FALSE(controller->creditsTextView()->openLinks());
+}
