@@ -6,7 +6,9 @@
 #include "PublishCommand.h"
 
 #include "Platform/Alert.h"
+#include "Platform/OpenPanel.h"
 #include "Platform/Widgets/AlertPresenter.h"
+#include "Platform/Widgets/FileDialogPanelPresenter.h"
 #include "Source/Editor/ZNTVantoryOptionsViewRegistration.h"
 #include "Source/Services/ZNTVantoryServices.h"
 #include "Source/ZNTVantory.h"
@@ -124,6 +126,8 @@ int main(int argc, char **argv)
     // log instead of a dialog nobody can answer.
     if (!parser.isSet(screenshot))
         AlertPresenter::install(std::make_shared<QtAlertPresenter>());
+    if (!parser.isSet(screenshot))
+        OpenPanelPresenter::install(std::make_shared<FileDialogPanelPresenter>());
     QList<DocumentWindow *> windows;
     if (args.isEmpty()) {
         if (DocumentWindow *window = DocumentWindow::openDemo())
