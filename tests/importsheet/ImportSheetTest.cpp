@@ -298,6 +298,30 @@ TEST_F(ImportSheetTest, TessaroPagesOfAllDocumentsAreConvertedInOrderAndTheirIma
     EXPECT_EQ(panels->shownPanels().size(), 1);
 }
 
+TEST_F(ImportSheetTest, ThePassOutlivesNeitherAnEscapeNorTheSheet)
+{
+    VantoryPlugin::load(
+        {[] { return std::optional<QString>(QStringLiteral("versionSKU,productName\nA,Mug\n")); }, {}});
+    // Until the pass reports its end through the main queue the sheet counts as busy.
+    sheet->prepareForLegacyImport();
+    ASSERT_TRUE(sheet->isBusy());
+    sheet->reject();
+    EXPECT_TRUE(sheets.isOpen(sheet));
+    waitForPass();
+    sheet->reject();
+    EXPECT_FALSE(sheets.isOpen(sheet));
+
+    // A sheet that goes while its pass runs leaves the queued reports nothing to touch.
+    sheet->prepareForLegacyImport();
+    waitForPass();
+    sheet->startDataImport();
+    ASSERT_TRUE(sheet->isBusy());
+    delete sheet;
+    Dispatch::waitForGlobalQueues();
+    TestSupport::processEvents(10);
+    EXPECT_TRUE(plugin->products()->isEmpty());
+}
+
 TEST_F(ImportSheetTest, TheOpenerKeepsOneControllerAndStartsOnlyKnownTags)
 {
     QPointer<Controller> field;
