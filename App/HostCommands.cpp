@@ -6,6 +6,7 @@
 #include "Host/RWDocumentFile.h"
 #include "Host/RWPluginClass.h"
 #include "Source/Editor/ZNTVantoryEditorRegistration.h"
+#include "Source/Editor/ZNTVantoryEditorViews.h"
 #include "Source/ZNTVantory.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,7 @@ void registerPlugins()
     registered = true;
     // The editor's transformers, formatters and factories first: the plug-in's set-up uses them.
     registerEditorValueTransformers();
+    registerEditorViews();
     ZNTVantory::registerPluginClass();
     for (const RWPluginClass &pluginClass : RWPluginRegistry::shared().pluginClasses()) {
         if (pluginClass.initializeClass)

@@ -11,6 +11,7 @@
 #include "Platform/Widgets/FileDialogPanelPresenter.h"
 #include "Source/Editor/ZNTVantoryOptionsViewRegistration.h"
 #include "Source/Services/ZNTVantoryServices.h"
+#include "Source/Services/ZNTVantorySheetOpenerRegistration.h"
 #include "Source/ZNTVantory.h"
 
 #include <QApplication>
@@ -100,6 +101,7 @@ int main(int argc, char **argv)
     }
 
     HostCommands::registerPlugins();
+    registerSheetOpeners();
     registerOptionsView();
     if (parser.isSet(version)) {
         out << ZNTVantory::versionString(true) << Qt::endl;

@@ -60,6 +60,9 @@ public:
     QString keyPath() const { return m_keyPath; }
     ValueTransformerPtr transformer() const { return m_transformer; }
     Formatter *formatter() const { return m_formatter.get(); }
+    // True while the binding writes the model or the widget (a widget change then comes
+    // from the model, not from the user).
+    bool isUpdating() const { return m_updating; }
     // The error of the last refused entry; empty after an accepted one.
     QString lastError() const { return m_lastError; }
 

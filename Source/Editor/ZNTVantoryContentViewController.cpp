@@ -1,0 +1,641 @@
+#include "ZNTVantoryContentViewController.h"
+
+#include "ZNTVantoryJSON2GUI.h"
+#include "ZNTVantoryPanelMarkdownView.h"
+#include "ZNTVantoryPickerControllerContext.h"
+#include "ZNTVantoryResourcePicker.h"
+#include "ZNTVantoryResourceTableView.h"
+#include "ZNTVantorySheetOpeners.h"
+#include "ZNTVantoryTabView.h"
+#include "ZNTVantoryTabViewItem.h"
+#include "ZNTVantoryURLPicker.h"
+#include "ZNTVantoryUniqueCouponCodeFormatter.h"
+#include "ZNTVantoryUniqueSKUFormatter.h"
+
+#include "Source/Import/ZNTVantoryCSVExporter.h"
+#include "Source/Outline/ZNTVantoryCountryHandler.h"
+#include "Source/Outline/ZNTVantoryCountryHandlerNode.h"
+#include "Source/ZNTVantory.h"
+#include "Source/ZNTVantoryCatalogue.h"
+#include "Source/ZNTVantoryMigration.h"
+#include "Source/ZNTVantorySettings.h"
+
+#include "Host/RWDocument.h"
+#include "Platform/Alert.h"
+#include "Platform/Bundle.h"
+#include "Platform/Dispatch.h"
+#include "Platform/Log.h"
+#include "Platform/Widgets/Binding.h"
+#include "Platform/Widgets/NibLoading.h"
+#include "Platform/Widgets/Sheet.h"
+
+#include "ui_ZNTVantoryContentView.h"
+#include "ui_ZNTVantoryInstanceWarningView.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStringDecoder>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+// Creates `key` in `dictionary` as an empty dictionary when missing; answers it.
+DictionaryPtr ensureDictionary(const DictionaryPtr &dictionary, const QString &key)
+{
+    DictionaryPtr child = dictionary->dictionary(key);
+    if (!child) {
+        child = Dictionary::create();
+        dictionary->setValue(child, key);
+    }
+    return child;
+}
+
+void ensureArray(const DictionaryPtr &dictionary, const QString &key)
+{
+    if (!dictionary->array(key))
+        dictionary->setValue(Array::create(), key);
+}
+
+ArrayPtr pagesOf(const RWDocument &document)
+{
+    const ObjectPtr pagesController = document.value(QStringLiteral("pagesController")).toObject();
+    return pagesController ? pagesController->value(QStringLiteral("_content")).toArray() : nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<ZNTVantoryContentViewController>
+ZNTVantoryContentViewController::initWithRepresentedObject(const std::shared_ptr<ZNTVantory> &plugin,
+                                                           bool forceValid)
+{
+    if (!plugin)
+        return nullptr;
+    if (!forceValid)
+        testValidity(*plugin);
+    return std::make_shared<ZNTVantoryContentViewController>(
+        plugin, plugin->isValidInstance() ? ContentViewNibName : WarningViewNibName);
+}
+
+void ZNTVantoryContentViewController::testValidity(ZNTVantory &plugin)
+{
+    plugin.setIsValidInstance(true);
+    const RWDocumentPtr document = RWDocumentForPlugin(plugin);
+    const ArrayPtr pages = document ? pagesOf(*document) : nullptr;
+    if (!pages)
+        return;
+    int shopPages = 0;
+    for (const Value &page : *pages) {
+        const ObjectPtr object = page.toObject();
+        if (!object || !object->value(QStringLiteral("_plugin")).toObject<ZNTVantory>())
+            continue;
+        if (++shopPages == 2) {
+            plugin.setIsValidInstance(false);
+            break;
+        }
+    }
+}
+
+ZNTVantoryContentViewController::ZNTVantoryContentViewController(std::shared_ptr<ZNTVantory> plugin,
+                                                                 QString nibName)
+    : m_plugin(std::move(plugin))
+    , m_nibName(std::move(nibName))
+{}
+
+ZNTVantoryContentViewController::~ZNTVantoryContentViewController()
+{
+    // The tables' models refer to the controllers; the view goes first.
+    delete m_view.data();
+    delete m_countryPanelHandler.data();
+}
+
+QWidget *ZNTVantoryContentViewController::view()
+{
+    if (m_view)
+        return m_view;
+    if (m_ui || m_warningUi)
+        return nullptr; // the host deleted the view
+    auto *widget = new QWidget;
+    m_view = widget;
+    if (m_nibName == ContentViewNibName) {
+        m_ui = std::make_unique<Ui::ZNTVantoryContentView>();
+        m_ui->setupUi(widget);
+    } else {
+        m_warningUi = std::make_unique<Ui::ZNTVantoryInstanceWarningView>();
+        m_warningUi->setupUi(widget);
+    }
+    awakeFromNib();
+    NibLoading::awakeFromNib(widget);
+    return widget;
+}
+
+QList<ZNTVantoryArrayControllerPtr> ZNTVantoryContentViewController::listControllers() const
+{
+    return {m_optionPickerOptionController, m_optionPickerValueController, m_productController,
+            m_resourceController,           m_versionController,           m_productOptionController,
+            m_optionSetController,          m_optionSetOptionController,   m_costController,
+            m_costStepController,           m_shippingController,          m_shippingStepController,
+            m_blacklistController};
+}
+
+void ZNTVantoryContentViewController::awakeFromNib()
+{
+    if (!m_plugin->isValidInstance() || !m_ui) {
+        Log::write(QStringLiteral("Vantory: trying to instantiate multiple copies for a single document."));
+        return;
+    }
+    makeListControllers();
+    for (const ZNTVantoryArrayControllerPtr &controller : listControllers())
+        controller->setParentPlugin(m_plugin);
+
+    const QString welcome =
+        ZNTVantory::bundle().pathForResource(QStringLiteral("VantoryProWelcome"), QStringLiteral("html"));
+    QFile welcomeFile(welcome);
+    if (!welcome.isEmpty() && welcomeFile.open(QIODevice::ReadOnly))
+        m_ui->welcomeTextView->setHtml(QString::fromUtf8(welcomeFile.readAll()));
+
+    completePanels();
+    bindEditors();
+    attachTables();
+    queueCountryPanel();
+    makeSheets();
+    connectActions();
+}
+
+void ZNTVantoryContentViewController::makeListControllers()
+{
+    for (ZNTVantoryArrayControllerPtr *controller :
+         {&m_optionPickerOptionController, &m_optionPickerValueController, &m_productController,
+          &m_resourceController, &m_versionController, &m_productOptionController, &m_optionSetController,
+          &m_optionSetOptionController, &m_costController, &m_costStepController, &m_shippingController,
+          &m_shippingStepController, &m_blacklistController})
+        *controller = std::make_shared<ZNTVantoryArrayController>();
+    m_pickerContext =
+        std::make_shared<ZNTVantoryPickerControllerContext>(m_productController, m_resourceController);
+}
+
+void ZNTVantoryContentViewController::completePanels()
+{
+    DictionaryPtr panels = m_plugin->panels();
+    if (!panels) {
+        panels = Dictionary::create();
+        m_plugin->setPanels(panels);
+    }
+    m_generator = ZNTVantoryJSON2GUI::initWithParentPlugin(m_plugin);
+    const DictionaryPtr json = ensureDictionary(panels, ZNTVantorySettings::JSON);
+    ensureDictionary(panels, ZNTVantorySettings::PHP);
+    const DictionaryPtr rw = ensureDictionary(panels, ZNTVantorySettings::RW);
+    // A panel without its description file or view is neither created nor built.
+    const QList<std::pair<QString, QWidget *>> generated = {
+        {ZNTVantorySettings::Localization, m_ui->localizationView},
+        {ZNTVantorySettings::Settings, m_ui->settingsView},
+        {ZNTVantorySettings::Payment, m_ui->paymentView}};
+    for (const auto &[name, view] : generated) {
+        if (view && !ZNTVantoryJSON2GUI::descriptionPath(name).isEmpty())
+            ZNTVantoryJSON2GUI::populatePanelLater(m_generator, view, name);
+    }
+    const DictionaryPtr cart = ensureDictionary(json, ZNTVantorySettings::Cart);
+    if (m_plugin->openingSaving() && ZNTVantoryMigration::savingVersion(panels) <= 1)
+        ZNTVantoryMigration::migrateOnEditorLoad(*m_plugin);
+    for (const QString &list :
+         {ZNTVantorySettings::Costs, ZNTVantorySettings::OptionSets, ZNTVantorySettings::Shipping})
+        ensureArray(cart, list);
+    for (const QString &key : {ZNTVantorySettings::HeaderEditorType, ZNTVantorySettings::FooterEditorType}) {
+        if (!rw->contains(key))
+            rw->setValue(ZNTVantoryProduct::Markdown, key);
+    }
+}
+
+void ZNTVantoryContentViewController::bindEditors()
+{
+    Ui::ZNTVantoryContentView &ui = *m_ui;
+    const auto product = std::static_pointer_cast<Observable>(m_productController);
+    const auto plugin = std::static_pointer_cast<Observable>(m_plugin);
+
+    // Every keystroke reaches the model.
+    Binding::bind(ui.longDescriptionMarkdownView, "string", product,
+                  QStringLiteral("selection.longDescriptionMarkdown"));
+    Binding::bind(ui.longDescriptionHTMLView, "plainText", product,
+                  QStringLiteral("selection.longDescriptionHTML"));
+    const QList<std::tuple<QPlainTextEdit *, QByteArray, QString>> pageEditors = {
+        {ui.headerMarkdownView, "string", QStringLiteral("panels.RW.headerMarkdown")},
+        {ui.footerMarkdownView, "string", QStringLiteral("panels.RW.footerMarkdown")},
+        {ui.headerHTMLView, "plainText", QStringLiteral("panels.RW.headerHTML")},
+        {ui.footerHTMLView, "plainText", QStringLiteral("panels.RW.footerHTML")},
+        {ui.customizerHTMLView, "plainText", QStringLiteral("panels.RW.customizerCSS")}};
+    for (const auto &[editor, property, keyPath] : pageEditors)
+        Binding::bind(editor, property, plugin, keyPath);
+    for (QPlainTextEdit *editor :
+         {static_cast<QPlainTextEdit *>(ui.longDescriptionMarkdownView), ui.longDescriptionHTMLView,
+          static_cast<QPlainTextEdit *>(ui.headerMarkdownView),
+          static_cast<QPlainTextEdit *>(ui.footerMarkdownView), ui.headerHTMLView, ui.footerHTMLView,
+          ui.customizerHTMLView})
+        connect(editor, &QPlainTextEdit::textChanged, this, [this, editor] {
+            // Text shown from the model (another selection, a stored HTML) is no edit.
+            for (const Binding *binding : Binding::bindingsOf(editor)) {
+                if (binding->isUpdating())
+                    return;
+            }
+            textDidChange(editor);
+        });
+
+    // The record editors' bindings are declared in the interface file, by list.
+    Binding::bindForm(ui.productDetails, product);
+    Binding::bindForm(ui.versionDetails, std::static_pointer_cast<Observable>(m_versionController));
+    Binding::bindForm(ui.optionSetDetails, std::static_pointer_cast<Observable>(m_optionSetController));
+    Binding::bindForm(ui.costDetails, std::static_pointer_cast<Observable>(m_costController));
+    Binding::bindForm(ui.shippingDetails, std::static_pointer_cast<Observable>(m_shippingController));
+
+    auto skuFormatter = std::make_shared<ZNTVantoryUniqueSKUFormatter>();
+    skuFormatter->setParentPlugin(m_plugin);
+    BindingOptions skuOptions;
+    skuOptions.formatter = skuFormatter;
+    Binding::bind(ui.SKUTextField, "text", std::static_pointer_cast<Observable>(m_versionController),
+                  QStringLiteral("selection.SKU"), skuOptions);
+    auto couponFormatter = std::make_shared<ZNTVantoryUniqueCouponCodeFormatter>();
+    couponFormatter->setParentPlugin(m_plugin);
+    BindingOptions couponOptions;
+    couponOptions.formatter = couponFormatter;
+    Binding::bind(ui.couponCodeTextField, "text", std::static_pointer_cast<Observable>(m_costController),
+                  QStringLiteral("selection.couponCode"), couponOptions);
+}
+
+void ZNTVantoryContentViewController::textDidChange(QPlainTextEdit *textView)
+{
+    m_plugin->broadcastPluginChanged();
+    if (!m_ui)
+        return;
+    const DictionaryPtr rw = ZNTVantorySettings::branch(m_plugin->panels(), ZNTVantorySettings::RW);
+    if (textView == m_ui->longDescriptionMarkdownView) {
+        if (const ZNTVantoryProductPtr product = selectedProduct())
+            product->setLongDescriptionHTML(m_ui->longDescriptionMarkdownView->htmlString());
+    } else if (textView == m_ui->headerMarkdownView && rw) {
+        rw->setValue(m_ui->headerMarkdownView->htmlString(), ZNTVantorySettings::HeaderHTML);
+    } else if (textView == m_ui->footerMarkdownView && rw) {
+        rw->setValue(m_ui->footerMarkdownView->htmlString(), ZNTVantorySettings::FooterHTML);
+    }
+}
+
+ArrayControllerModel *ZNTVantoryContentViewController::attach(QTableView *view,
+                                                              const ZNTVantoryArrayControllerPtr &controller,
+                                                              const QList<ArrayControllerColumn> &columns,
+                                                              bool dragRows)
+{
+    controller->awakeFromNib();
+    auto *model = new ArrayControllerModel(controller, columns, view);
+    if (dragRows)
+        model->registerForDraggedTypes({kZNTVTMovedRowsType});
+    model->attachView(view);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->verticalHeader()->hide();
+    return model;
+}
+
+void ZNTVantoryContentViewController::attachTables()
+{
+    Ui::ZNTVantoryContentView &ui = *m_ui;
+    // Content: lists of the model, and of the record selected in another list.
+    m_productController->bindContent(m_plugin.get(), QStringLiteral("products"), m_plugin);
+    const QList<std::tuple<ZNTVantoryArrayControllerPtr, ZNTVantoryArrayControllerPtr, QString>> followers = {
+        {m_versionController, m_productController, QStringLiteral("selection.versions")},
+        {m_resourceController, m_productController, QStringLiteral("selection.resources")},
+        {m_productOptionController, m_productController, QStringLiteral("selection.options")},
+        {m_optionSetOptionController, m_optionSetController, QStringLiteral("selection.optionSetOptions")},
+        {m_costStepController, m_costController, QStringLiteral("selection.steps")},
+        {m_shippingStepController, m_shippingController, QStringLiteral("selection.steps")},
+        {m_optionPickerValueController, m_optionPickerOptionController, QStringLiteral("selection.values")}};
+    m_optionSetController->bindContent(m_plugin.get(), ZNTVantorySettings::CartOptionSetsPath, m_plugin);
+    m_costController->bindContent(m_plugin.get(), ZNTVantorySettings::CartCostsPath, m_plugin);
+    m_shippingController->bindContent(m_plugin.get(), ZNTVantorySettings::CartShippingPath, m_plugin);
+    m_blacklistController->bindContent(m_plugin.get(), ZNTVantorySettings::BlacklistPath, m_plugin);
+    for (const auto &[follower, root, keyPath] : followers)
+        follower->bindContent(root.get(), keyPath, root);
+
+    using Column = ArrayControllerColumn;
+    attach(ui.productTableView, m_productController,
+           {Column::checkBoxColumn(QStringLiteral("productExportEnabled"), QStringLiteral("exportState")),
+            Column(QStringLiteral("productName"), QStringLiteral("name"), tr("Product"))});
+    Column sku(QStringLiteral("versionSKU"), QStringLiteral("SKU"), tr("SKU"));
+    sku.editable = false; // edited in the field below, which keeps SKUs unique
+    attach(ui.versionTableView, m_versionController,
+           {Column(QStringLiteral("versionName"), QStringLiteral("name"), tr("Version")), sku,
+            Column(QStringLiteral("versionPrice"), QStringLiteral("price"), tr("Price")),
+            Column(QStringLiteral("versionQuantity"), QStringLiteral("quantity"), tr("Quantity"))});
+    ArrayControllerModel *resources =
+        attach(ui.resourceTableView, m_resourceController,
+               {Column(QStringLiteral("resourcePath"), QStringLiteral("path"), tr("Image"))});
+    resources->registerForDraggedTypes({kZNTVTMovedRowsType, QStringLiteral("RWDragFlavorPagesSourceList")});
+    const QList<Column> optionColumns = {
+        Column(QStringLiteral("optionName"), QStringLiteral("name"), tr("Option")),
+        Column(QStringLiteral("optionType"), QStringLiteral("type"), tr("Type"))};
+    attach(ui.productOptionTableView, m_productOptionController, optionColumns);
+    attach(ui.optionSetTableView, m_optionSetController,
+           {Column::checkBoxColumn(QStringLiteral("optionSetExportEnabled"), QStringLiteral("exportEnabled")),
+            Column(QStringLiteral("optionSetName"), QStringLiteral("name"), tr("Option Set"))});
+    attach(ui.optionSetOptionTableView, m_optionSetOptionController, optionColumns);
+    const QList<Column> stepColumns = {
+        Column(QStringLiteral("stepValue"), QStringLiteral("value"), tr("From")),
+        Column(QStringLiteral("stepPrice"), QStringLiteral("price"), tr("Price"))};
+    attach(ui.costTableView, m_costController,
+           {Column(QStringLiteral("costName"), QStringLiteral("name"), tr("Cost")),
+            Column(QStringLiteral("costMode"), QStringLiteral("mode"), tr("Mode"))},
+           false);
+    attach(ui.costStepTableView, m_costStepController, stepColumns, false);
+    attach(ui.shippingTableView, m_shippingController,
+           {Column(QStringLiteral("shippingName"), QStringLiteral("name"), tr("Shipping"))}, false);
+    attach(ui.shippingStepTableView, m_shippingStepController, stepColumns, false);
+    attach(ui.blacklistTableView, m_blacklistController,
+           {Column(QStringLiteral("blacklistType"), QStringLiteral("type"), tr("Type")),
+            Column(QStringLiteral("blacklistValue"), QStringLiteral("value"), tr("Value")),
+            Column(QStringLiteral("blacklistNotes"), QStringLiteral("notes"), tr("Notes"))},
+           false);
+
+    connect(ui.productOptionTableView, &QAbstractItemView::doubleClicked, this,
+            [this] { showOptionPicker(); });
+    connect(ui.optionSetOptionTableView, &QAbstractItemView::doubleClicked, this,
+            [this] { showOptionPicker(); });
+    connect(ui.resourceTableView, &QAbstractItemView::doubleClicked, this, [this] { showURLEditPicker(); });
+}
+
+void ZNTVantoryContentViewController::queueCountryPanel()
+{
+    m_countryPanelHandler = new ZNTVantoryCountryHandler;
+    m_countryPanelHandler->setParentPlugin(m_plugin);
+    m_ui->countryOutlineView->setModel(m_countryPanelHandler);
+    QPointer<ZNTVantoryContentViewController> self(this);
+    Dispatch::globalQueue(Dispatch::Priority::Background).async([self]() mutable {
+        Dispatch::mainQueue().async([self = std::move(self)] {
+            if (self)
+                self->fillCountryPanel();
+        });
+    });
+}
+
+void ZNTVantoryContentViewController::fillCountryPanel()
+{
+    if (!m_countryPanelHandler || !m_ui)
+        return;
+    const DictionaryPtr rw = ZNTVantorySettings::branch(m_plugin->panels(), ZNTVantorySettings::RW);
+    m_countryPanelHandler->mergeWithSavingArray(rw ? rw->array(ZNTVantorySettings::AllowedCountries)
+                                                   : nullptr);
+    QTreeView *outline = m_ui->countryOutlineView;
+    // Expanding shows the children right below their row, so they are walked in turn.
+    QModelIndex index = outline->model()->rowCount() > 0 ? outline->model()->index(0, 0) : QModelIndex();
+    while (index.isValid()) {
+        auto *node = static_cast<ZNTVantoryCountryHandlerNode *>(m_countryPanelHandler->nodeForIndex(index));
+        bool expand = node && node->state() == -1;
+        for (size_t i = 0; node && !expand && i < node->childCount(); ++i)
+            expand = node->childAt(i)->taxRate().toDouble() != node->taxRate().toDouble();
+        if (expand)
+            outline->expand(index);
+        index = outline->indexBelow(index);
+    }
+}
+
+void ZNTVantoryContentViewController::makeSheets()
+{
+    auto makeSheet = [this](const QString &title) {
+        auto *sheet = new Sheet(m_view);
+        sheet->setWindowTitle(title);
+        new QVBoxLayout(sheet);
+        return sheet;
+    };
+    auto addButtons = [](Sheet *sheet, std::function<void()> ok) {
+        auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, sheet);
+        sheet->layout()->addWidget(box);
+        QObject::connect(box, &QDialogButtonBox::accepted, sheet, std::move(ok));
+        QObject::connect(box, &QDialogButtonBox::rejected, sheet, [sheet] { sheet->endSheet(0); });
+    };
+
+    // Option picker: the options of the product or option set, and the selected option's values.
+    m_optionPickerWindow = makeSheet(tr("Options"));
+    auto *options = new QTableView(m_optionPickerWindow);
+    auto *values = new QTableView(m_optionPickerWindow);
+    using Column = ArrayControllerColumn;
+    attach(options, m_optionPickerOptionController,
+           {Column(QStringLiteral("optionName"), QStringLiteral("name"), tr("Option")),
+            Column(QStringLiteral("optionType"), QStringLiteral("type"), tr("Type")),
+            Column(QStringLiteral("optionRequired"), QStringLiteral("required"), tr("Required"))});
+    attach(values, m_optionPickerValueController,
+           {Column(QStringLiteral("valueName"), QStringLiteral("value"), tr("Value")),
+            Column(QStringLiteral("valuePrice"), QStringLiteral("price"), tr("Price")),
+            Column(QStringLiteral("valueWeight"), QStringLiteral("weight"), tr("Weight"))});
+    auto *buttons = new QWidget(m_optionPickerWindow);
+    auto *row = new QHBoxLayout(buttons);
+    const QList<std::pair<QString, void (ZNTVantoryContentViewController::*)()>> actions = {
+        {tr("Add Option"), &ZNTVantoryContentViewController::optionPickerAddOption},
+        {tr("Duplicate Option"), &ZNTVantoryContentViewController::optionPickerDuplicateOption},
+        {tr("Add Value"), &ZNTVantoryContentViewController::optionPickerAddOptionValue},
+        {tr("Duplicate Value"), &ZNTVantoryContentViewController::optionPickerDuplicateOptionValue}};
+    for (const auto &[text, action] : actions) {
+        auto *button = new QPushButton(text, buttons);
+        button->setAutoDefault(false);
+        row->addWidget(button);
+        connect(button, &QPushButton::clicked, this, action);
+    }
+    m_optionPickerWindow->layout()->addWidget(options);
+    m_optionPickerWindow->layout()->addWidget(values);
+    m_optionPickerWindow->layout()->addWidget(buttons);
+    auto *done = new QDialogButtonBox(QDialogButtonBox::Close, m_optionPickerWindow);
+    m_optionPickerWindow->layout()->addWidget(done);
+    connect(done, &QDialogButtonBox::rejected, this, &ZNTVantoryContentViewController::hideOptionPicker);
+
+    m_URLPickerWindow = makeSheet(tr("Address"));
+    m_URLPickerTextField = new QLineEdit(m_URLPickerWindow);
+    m_URLPickerWindow->layout()->addWidget(m_URLPickerTextField);
+    addButtons(m_URLPickerWindow, [this] { hideURLPicker(); });
+
+    m_outlinePickerWindow = makeSheet(tr("Site Resources"));
+    m_outlinePickerOutlineView = new QTreeView(m_outlinePickerWindow);
+    m_outlinePickerWindow->layout()->addWidget(m_outlinePickerOutlineView);
+    addButtons(m_outlinePickerWindow, [this] { hideResourcePicker(); });
+
+    m_resourcePicker =
+        ZNTVantoryResourcePicker::create(m_plugin, std::weak_ptr<ZNTVantoryPickerContext>(m_pickerContext));
+    m_resourcePicker->setOutlets(m_outlinePickerWindow, m_outlinePickerOutlineView);
+    m_URLPicker =
+        ZNTVantoryURLPicker::create(m_plugin, std::weak_ptr<ZNTVantoryPickerContext>(m_pickerContext));
+    m_URLPicker->setOutlets(m_URLPickerWindow, m_URLPickerTextField);
+}
+
+void ZNTVantoryContentViewController::connectActions()
+{
+    Ui::ZNTVantoryContentView &ui = *m_ui;
+    using Action = void (ZNTVantoryContentViewController::*)();
+    const QList<std::pair<QPushButton *, Action>> actions = {
+        {ui.addProductButton, &ZNTVantoryContentViewController::addProduct},
+        {ui.duplicateProductButton, &ZNTVantoryContentViewController::duplicateProduct},
+        {ui.addVersionButton, &ZNTVantoryContentViewController::addVersion},
+        {ui.duplicateVersionButton, &ZNTVantoryContentViewController::duplicateVersion},
+        {ui.showResourcePickerButton, &ZNTVantoryContentViewController::showResourcePicker},
+        {ui.showURLPickerButton, &ZNTVantoryContentViewController::showURLPicker},
+        {ui.editProductOptionsButton, &ZNTVantoryContentViewController::showOptionPicker},
+        {ui.editOptionSetOptionsButton, &ZNTVantoryContentViewController::showOptionPicker},
+        {ui.addOptionSetButton, &ZNTVantoryContentViewController::addOptionSet},
+        {ui.duplicateOptionSetButton, &ZNTVantoryContentViewController::duplicateOptionSet},
+        {ui.addCostButton, &ZNTVantoryContentViewController::addCost},
+        {ui.duplicateCostButton, &ZNTVantoryContentViewController::duplicateCost},
+        {ui.addCostStepButton, &ZNTVantoryContentViewController::addCostStep},
+        {ui.addShippingButton, &ZNTVantoryContentViewController::addShipping},
+        {ui.duplicateShippingButton, &ZNTVantoryContentViewController::duplicateShipping},
+        {ui.addShippingStepButton, &ZNTVantoryContentViewController::addShippingStep},
+        {ui.addBlacklistEntryButton, &ZNTVantoryContentViewController::addBlacklistEntry},
+        {ui.togglePluginSettingsButton, &ZNTVantoryContentViewController::togglePluginSettings},
+        {ui.loadCSSButton, &ZNTVantoryContentViewController::loadCSS},
+        {ui.showCustomizerButton, &ZNTVantoryContentViewController::showCustomizer},
+        {ui.showImportWindowButton, &ZNTVantoryContentViewController::showImportWindow},
+        {ui.showCSVExportWindowButton, &ZNTVantoryContentViewController::showCSVExportWindow},
+        {ui.showManualSendButton, &ZNTVantoryContentViewController::showManualSend},
+        {ui.showDigitalDeliveryButton, &ZNTVantoryContentViewController::showDigitalDelivery}};
+    for (const auto &[button, action] : actions)
+        connect(button, &QPushButton::clicked, this, action);
+    const QList<std::pair<QPushButton *, ZNTVantoryArrayControllerPtr>> removers = {
+        {ui.removeProductButton, m_productController},
+        {ui.removeVersionButton, m_versionController},
+        {ui.removeResourceButton, m_resourceController},
+        {ui.removeOptionSetButton, m_optionSetController},
+        {ui.removeCostButton, m_costController},
+        {ui.removeCostStepButton, m_costStepController},
+        {ui.removeShippingButton, m_shippingController},
+        {ui.removeShippingStepButton, m_shippingStepController},
+        {ui.removeBlacklistEntryButton, m_blacklistController}};
+    for (const auto &[button, controller] : removers) {
+        std::weak_ptr<ZNTVantoryArrayController> weak = controller;
+        connect(button, &QPushButton::clicked, this, [weak] {
+            if (const auto c = weak.lock())
+                c->remove();
+        });
+    }
+}
+
+QString ZNTVantoryContentViewController::selectedTabIdentifier() const
+{
+    if (!m_ui)
+        return {};
+    const ZNTVantoryTabViewItem *item = m_ui->panelTabView->itemForView(m_ui->panelTabView->currentWidget());
+    return item ? item->identifier() : m_ui->panelTabView->currentWidget()->objectName();
+}
+
+bool ZNTVantoryContentViewController::selectTab(const QString &identifier)
+{
+    if (!m_ui)
+        return false;
+    for (int i = 0; i < m_ui->panelTabView->count(); ++i) {
+        if (m_ui->panelTabView->widget(i)->objectName() == identifier) {
+            m_ui->panelTabView->setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+ZNTVantoryProductPtr ZNTVantoryContentViewController::selectedProduct() const
+{
+    return m_pickerContext ? m_pickerContext->selectedProduct() : nullptr;
+}
+
+DictionaryPtr ZNTVantoryContentViewController::selectedResourceEntry() const
+{
+    return m_pickerContext ? m_pickerContext->selectedResourceEntry() : nullptr;
+}
+
+void ZNTVantoryContentViewController::addResourceEntry(const DictionaryPtr &entry)
+{
+    if (m_pickerContext)
+        m_pickerContext->addResourceEntry(entry);
+}
+
+void ZNTVantoryContentViewController::removeResourceEntry(const DictionaryPtr &entry)
+{
+    if (m_pickerContext)
+        m_pickerContext->removeResourceEntry(entry);
+}
+
+void ZNTVantoryContentViewController::showResourcePicker()
+{
+    if (m_resourcePicker)
+        m_resourcePicker->showResourcePicker();
+}
+
+void ZNTVantoryContentViewController::hideResourcePicker()
+{
+    if (m_resourcePicker)
+        m_resourcePicker->hideResourcePicker();
+}
+
+void ZNTVantoryContentViewController::showURLPicker()
+{
+    if (m_URLPicker)
+        m_URLPicker->showURLPicker();
+}
+
+void ZNTVantoryContentViewController::showURLEditPicker()
+{
+    if (m_URLPicker)
+        m_URLPicker->showURLEditPicker();
+}
+
+void ZNTVantoryContentViewController::hideURLPicker()
+{
+    if (m_URLPicker)
+        m_URLPicker->hideURLPicker();
+}
+
+void ZNTVantoryContentViewController::openSheet(const QString &name)
+{
+    if (const ZNTVantorySheetOpeners::Opener opener = ZNTVantorySheetOpeners::opener(name))
+        opener(*this);
+    else
+        Log::write(QStringLiteral("Vantory: no sheet for %1").arg(name));
+}
+
+void ZNTVantoryContentViewController::showImportWindow()
+{
+    openSheet(ZNTVantorySheetOpeners::ShowImportWindow);
+}
+
+void ZNTVantoryContentViewController::showDigitalDelivery()
+{
+    openSheet(ZNTVantorySheetOpeners::ShowDigitalDelivery);
+}
+
+void ZNTVantoryContentViewController::showManualSend()
+{
+    openSheet(ZNTVantorySheetOpeners::ShowManualSend);
+}
+
+void ZNTVantoryContentViewController::showCustomizer()
+{
+    openSheet(ZNTVantorySheetOpeners::ShowCustomizer);
+}
+
+void ZNTVantoryContentViewController::runFilePanel(const FilePanelRequest &request,
+                                                   std::function<void(int, const QString &)> completion)
+{
+    if (m_filePanel) {
+        m_filePanel(request, std::move(completion));
+        return;
+    }
+    auto *dialog = new QFileDialog(Sheet::mainWindow(), request.message);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setLabelText(QFileDialog::LookIn, request.message);
+    if (!request.allowedFileTypes.isEmpty()) {
+        QStringList patterns;
+        for (const QString &type : request.allowedFileTypes)
+            patterns << QStringLiteral("*.%1").arg(type);
+        dialog->setNameFilter(patterns.join(QLatin1Char(' ')));
+    }
+    if (!request.nameFieldStringValue.isEmpty())
+        dialog->selectFile(request.nameFieldStringValue);
+    connect(dialog, &QFileDialog::finished, dialog, [dialog, completion = std::move(completion)](int result) {
+        const QStringList files = dialog->selectedFiles();
+        completion(result == QDialog::Accepted ? 1 : 0, files.value(0));
+    });
+    dialog->open();
+}

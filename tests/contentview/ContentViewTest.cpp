@@ -1,0 +1,212 @@
+// The editor's creation: which page gets it, the settings branches it completes, the
+// migration it finishes, and edits through its controls reaching the model.
+
+#include "ContentViewFixture.h"
+
+#include "Source/Editor/ZNTVantoryPanelMarkdownView.h"
+#include "Source/ZNTVantorySettings.h"
+
+#include "Platform/Log.h"
+#include "tests/common/TestSupport.h"
+
+#include "ui_ZNTVantoryContentView.h"
+
+#include <QCoreApplication>
+
+using namespace ContentViewFixture;
+
+namespace {
+
+using ContentView = Fixture;
+
+QString keyPath(const ZNTVantoryPtr &plugin, const QString &path)
+{
+    return plugin->panels()->valueForKeyPath(path).toString();
+}
+
+} // namespace
+
+TEST_F(ContentView, OnlyTheDocumentsOneShopPageGetsTheEditor)
+{
+    enum class Stored { NewPage, Valid, Invalid, Missing };
+    struct Case {
+        const char *name;
+        Stored stored;
+        bool otherShopPage;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"new page alone", Stored::NewPage, false, true},
+        {"new page beside a shop page", Stored::NewPage, true, false},
+        {"stored valid beside a shop page", Stored::Valid, true, true},
+        {"stored without the flag beside a shop page", Stored::Missing, true, true},
+        {"stored invalid, now alone", Stored::Invalid, false, true},
+        {"stored invalid beside a shop page", Stored::Invalid, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        document = std::make_shared<RWDocument>();
+        // Pages without a shop never count.
+        addPage("Home", nullptr);
+        ZNTVantoryPtr other;
+        if (c.otherShopPage) {
+            other = ZNTVantory::init();
+            addPage("Shop", other);
+        }
+        QList<QPair<QString, Value>> fields = {{"panels", Dictionary::create()},
+                                               {"products", Array::create()}};
+        if (c.stored == Stored::Valid || c.stored == Stored::Invalid)
+            fields.append({"isValidInstance", c.stored == Stored::Valid});
+        ZNTVantoryPtr page = c.stored == Stored::NewPage ? ZNTVantory::init() : decodedPlugin(fields);
+        ASSERT_TRUE(page);
+        addPage("Second", page);
+
+        Log::startCapture();
+        const auto editor = open(page);
+        const QStringList lines = Log::capturedLines();
+        Log::stopCapture();
+
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(page->isValidInstance(), c.valid);
+        EXPECT_EQ(editor->nibName(), c.valid ? ZNTVantoryContentViewController::ContentViewNibName
+                                             : ZNTVantoryContentViewController::WarningViewNibName);
+        EXPECT_EQ(editor->isEditorLoaded(), c.valid);
+        const QString warning = "Vantory: trying to instantiate multiple copies for a single document.";
+        EXPECT_EQ(lines.count(warning), c.valid ? 0 : 1);
+        if (!c.valid) {
+            // The warning view leaves the model alone.
+            EXPECT_TRUE(page->panels()->isEmpty());
+        }
+        page->unloadPluginOnDocumentClose();
+        if (other)
+            other->unloadPluginOnDocumentClose();
+    }
+}
+
+TEST_F(ContentView, ALoadedEditorCompletesTheSettingsTreeAndKeepsStoredEditorTypes)
+{
+    plugin->panels()->setValue(Dictionary::create({{"headerEditorType", "HTML"}}), "RW");
+    const auto editor = openShop();
+    ASSERT_TRUE(editor && editor->isEditorLoaded());
+    const DictionaryPtr panels = plugin->panels();
+    for (const char *branch : {"JSON", "PHP", "RW"})
+        EXPECT_TRUE(panels->dictionary(branch)) << branch;
+    for (const char *list : {"costs", "optionSets", "shipping"}) {
+        const ArrayPtr array = panels->valueForKeyPath(QStringLiteral("JSON.cart.") + list).toArray();
+        ASSERT_TRUE(array) << list;
+        EXPECT_EQ(array->count(), 0) << list;
+    }
+    EXPECT_EQ(keyPath(plugin, "RW.headerEditorType"), "HTML");
+    EXPECT_EQ(keyPath(plugin, "RW.footerEditorType"), "Markdown");
+    // The generated groups exist for the queued builds, which fill them in later turns.
+    for (const char *group : {"localization", "settings", "payment"})
+        EXPECT_TRUE(panels->valueForKeyPath(QStringLiteral("JSON.") + group).toDictionary()) << group;
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !editor->ui()->settingsView->children().isEmpty(); }));
+    EXPECT_FALSE(panels->dictionary("JSON")->dictionary("settings")->isEmpty());
+    // The country panel is filled in a later turn too.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return editor->countryPanelHandler()->rowCount() > 0; }));
+}
+
+TEST_F(ContentView, TheEditorFinishesTheMigrationOfADecodedLayoutOnePageOnly)
+{
+    // A decoded layout-1 page: the editor-time half runs once, after the branches exist.
+    const auto rw = Dictionary::create({{"savingVersion", 1}});
+    ZNTVantoryPtr old = decodedPlugin({{"isValidInstance", true},
+                                       {"panels", Dictionary::create({{"RW", rw}})},
+                                       {"products", Array::create()}});
+    ASSERT_TRUE(old);
+    ASSERT_EQ(keyPath(old, "RW.savingVersion"), "1");
+    addPage("Old", old);
+    ASSERT_TRUE(open(old)->isEditorLoaded());
+    EXPECT_EQ(old->panels()->valueForKeyPath("RW.savingVersion").toInt(),
+              ZNTVantorySettings::CurrentSavingVersion);
+    EXPECT_TRUE(old->panels()->valueForKeyPath("JSON.cart.costs").toArray());
+    old->unloadPluginOnDocumentClose();
+
+    // A new page never migrates, whatever it holds.
+    plugin->panels()->setValue(Dictionary::create({{"savingVersion", 1}}), "RW");
+    openShop();
+    EXPECT_EQ(plugin->panels()->valueForKeyPath("RW.savingVersion").toInt(), 1);
+}
+
+TEST_F(ContentView, EditsThroughTheControlsReachTheModelAndMarkThePageChanged)
+{
+    const auto editor = openShop();
+    Ui::ZNTVantoryContentView &ui = *editor->ui();
+    editor->addProduct();
+    editor->addProduct();
+    const auto first = plugin->products()->at(0).toObject<ZNTVantoryProduct>();
+    ASSERT_TRUE(first);
+
+    struct Case {
+        const char *name;
+        std::function<void()> edit;
+        std::function<bool()> stored;
+    };
+    const Case cases[] = {
+        {"product name field",
+         [&] {
+             editor->productController()->setSelectionIndex(0);
+             ui.productNameField->setText("Rye bread");
+         },
+         [&] { return first->name() == "Rye bread"; }},
+        {"version SKU field, unique",
+         [&] {
+             ui.SKUTextField->setText("RYE-1");
+             emit ui.SKUTextField->editingFinished();
+         },
+         [&] { return first->versions()->at(0).toDictionary()->string("SKU") == "RYE-1"; }},
+        {"long description Markdown with its HTML",
+         [&] { ui.longDescriptionMarkdownView->setPlainText("*soft*"); },
+         [&] {
+             return first->longDescriptionMarkdown() == "*soft*" &&
+                    first->longDescriptionHTML().contains("<em>soft</em>");
+         }},
+        {"header Markdown with its HTML", [&] { ui.headerMarkdownView->setPlainText("# Welcome"); },
+         [&] {
+             return keyPath(plugin, "RW.headerMarkdown") == "# Welcome" &&
+                    keyPath(plugin, "RW.headerHTML").contains("<h1>Welcome</h1>");
+         }},
+        {"footer HTML", [&] { ui.footerHTMLView->setPlainText("<p>Bye</p>"); },
+         [&] { return keyPath(plugin, "RW.footerHTML") == "<p>Bye</p>"; }},
+        {"customizer CSS", [&] { ui.customizerHTMLView->setPlainText("body{}"); },
+         [&] { return keyPath(plugin, "RW.customizerCSS") == "body{}"; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = changes();
+        c.edit();
+        EXPECT_TRUE(c.stored());
+        EXPECT_GT(changes(), before);
+    }
+
+    // A selection change alone is no edit.
+    const int before = changes();
+    editor->productController()->setSelectionIndex(1);
+    EXPECT_EQ(changes(), before);
+    EXPECT_EQ(ui.productNameField->text(), plugin->products()->at(1).toObject<ZNTVantoryProduct>()->name());
+}
+
+TEST_F(ContentView, ASKUUsedOnThePageIsRefusedByTheField)
+{
+    const auto editor = openShop();
+    editor->addProduct();
+    editor->addVersion();
+    const ArrayPtr versions = plugin->products()->at(0).toObject<ZNTVantoryProduct>()->versions();
+    ASSERT_EQ(versions->count(), 2);
+    const QString taken = versions->at(0).toDictionary()->string("SKU");
+    editor->versionController()->setSelectionIndex(1);
+    const QString own = versions->at(1).toDictionary()->string("SKU");
+    editor->ui()->SKUTextField->setText(taken);
+    emit editor->ui()->SKUTextField->editingFinished();
+    EXPECT_EQ(versions->at(1).toDictionary()->string("SKU"), own);
+}
+
+TEST_F(ContentView, MarkdownWithoutASelectedProductStoresNoHTMLButSignals)
+{
+    const auto editor = openShop();
+    const int before = changes();
+    editor->ui()->longDescriptionMarkdownView->setPlainText("text");
+    EXPECT_GT(changes(), before);
+    EXPECT_EQ(plugin->products()->count(), 0);
+}
