@@ -9,7 +9,6 @@ void FileDialogPanelPresenter::beginSheetModal(const OpenPanel &panel, OpenPanel
     auto *dialog = new QFileDialog(Sheet::mainWindow());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setLabelText(QFileDialog::LookIn, panel.message);
     dialog->setWindowTitle(panel.message);
     if (panel.canChooseDirectories && !panel.canChooseFiles) {
         dialog->setFileMode(QFileDialog::Directory);

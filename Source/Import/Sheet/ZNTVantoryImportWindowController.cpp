@@ -315,7 +315,7 @@ void ZNTVantoryImportWindowController::initializeDataImport(const QString &text)
 void ZNTVantoryImportWindowController::startDataImport()
 {
     // One real pass per preparation, after its analysis.
-    if (m_state != ZNTVantoryImportState::Ready)
+    if (m_state != ZNTVantoryImportState::Ready || !isSheetOpen())
         return;
     m_engine->startImport();
 }
