@@ -4,6 +4,7 @@
 #include "ContentViewFixture.h"
 
 #include "Source/Editor/ZNTVantoryPanelMarkdownView.h"
+#include "Source/Outline/ZNTVantoryCountryHandlerNode.h"
 #include "Source/ZNTVantorySettings.h"
 
 #include "Platform/Log.h"
@@ -209,4 +210,43 @@ TEST_F(ContentView, MarkdownWithoutASelectedProductStoresNoHTMLButSignals)
     editor->ui()->longDescriptionMarkdownView->setPlainText("text");
     EXPECT_GT(changes(), before);
     EXPECT_EQ(plugin->products()->count(), 0);
+}
+
+TEST_F(ContentView, TheCountryPanelOpensMixedRowsAndRowsWhoseChildrenTaxDifferently)
+{
+    const auto editor = openShop();
+    ZNTVantoryCountryHandler *handler = editor->countryPanelHandler();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return handler->rowCount() > 0; }));
+    auto region = [&](const QString &name) -> ZNTVantoryCountryHandlerNode * {
+        for (size_t i = 0; i < handler->countryRoot()->childCount(); ++i) {
+            if (handler->countryRoot()->childAt(i)->name() == name)
+                return handler->countryRoot()->childAt(i);
+        }
+        return nullptr;
+    };
+    for (const char *name : {"Europe", "North America", "Oceania", "Africa"})
+        ASSERT_TRUE(region(name)) << name;
+    for (size_t i = 0; i < handler->countryRoot()->childCount(); ++i)
+        handler->countryRoot()->childAt(i)->setState(0);
+    // Europe partly on; Oceania partly on with a state of Australia taxed otherwise; North
+    // America wholly on at one rate; Africa off.
+    handler->nodeWithCode("AT")->setState(1);
+    handler->nodeWithCode("AU")->setState(1);
+    handler->nodeWithCode("AU")->childAt(0)->setTaxRate(5.5);
+    region("North America")->setState(1);
+    const DictionaryPtr rw = plugin->panels()->dictionary("RW");
+    rw->setValue(handler->savingArray(false), "allowedCountries");
+
+    QTreeView *outline = editor->ui()->countryOutlineView;
+    outline->collapseAll();
+    editor->fillCountryPanel();
+    auto expanded = [&](ZNTVantoryCountryHandlerNode *node) {
+        return outline->isExpanded(handler->indexForNode(node));
+    };
+    EXPECT_TRUE(expanded(region("Europe")));
+    EXPECT_TRUE(expanded(region("Oceania")));
+    EXPECT_TRUE(expanded(handler->nodeWithCode("AU")));
+    EXPECT_FALSE(expanded(region("North America")));
+    EXPECT_FALSE(expanded(region("Africa")));
+    EXPECT_FALSE(expanded(handler->nodeWithCode("AT")));
 }
