@@ -32,6 +32,7 @@
 #include "ui_ZNTVantoryContentView.h"
 #include "ui_ZNTVantoryInstanceWarningView.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -248,6 +249,13 @@ void ZNTVantoryContentViewController::bindEditors()
     Binding::bindForm(ui.optionSetDetails, std::static_pointer_cast<Observable>(m_optionSetController));
     Binding::bindForm(ui.costDetails, std::static_pointer_cast<Observable>(m_costController));
     Binding::bindForm(ui.shippingDetails, std::static_pointer_cast<Observable>(m_shippingController));
+
+    // Nothing is selected yet, so these deeper paths are bound here rather than declared.
+    for (const auto &[box, keyPath] :
+         {std::pair<QCheckBox *, QString>{ui.startCheckbox,
+                                          QStringLiteral("selection.validity.startEnabled")},
+          {ui.endCheckbox, QStringLiteral("selection.validity.endEnabled")}})
+        Binding::bind(box, "checked", std::static_pointer_cast<Observable>(m_costController), keyPath);
 
     auto skuFormatter = std::make_shared<ZNTVantoryUniqueSKUFormatter>();
     skuFormatter->setParentPlugin(m_plugin);
@@ -624,7 +632,6 @@ void ZNTVantoryContentViewController::runFilePanel(const FilePanelRequest &reque
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog->setLabelText(QFileDialog::LookIn, request.message);
     if (!request.allowedFileTypes.isEmpty()) {
         QStringList patterns;
         for (const QString &type : request.allowedFileTypes)

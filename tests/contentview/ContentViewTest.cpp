@@ -170,6 +170,16 @@ TEST_F(ContentView, EditsThroughTheControlsReachTheModelAndMarkThePageChanged)
          }},
         {"footer HTML", [&] { ui.footerHTMLView->setPlainText("<p>Bye</p>"); },
          [&] { return keyPath(plugin, "RW.footerHTML") == "<p>Bye</p>"; }},
+        {"cost validity box",
+         [&] {
+             editor->addCost();
+             ui.startCheckbox->setChecked(true);
+         },
+         [&] {
+             const auto cost =
+                 plugin->panels()->valueForKeyPath("JSON.cart.costs").toArray()->at(0).toDictionary();
+             return cost->valueForKeyPath("validity.startEnabled").toBool();
+         }},
         {"customizer CSS", [&] { ui.customizerHTMLView->setPlainText("body{}"); },
          [&] { return keyPath(plugin, "RW.customizerCSS") == "body{}"; }},
     };
