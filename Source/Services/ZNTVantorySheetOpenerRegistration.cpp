@@ -1,6 +1,7 @@
 #include "ZNTVantorySheetOpenerRegistration.h"
 
 #include "ZNTVantoryCustomizerWindowController.h"
+#include "ZNTVantoryDigitalDeliveryWindowController.h"
 #include "ZNTVantoryManualSendWindowController.h"
 
 #include "Source/Editor/ZNTVantoryContentViewController.h"
@@ -42,6 +43,19 @@ void registerSheetOpeners()
                                                                      if (target)
                                                                          target->setCustomizerCSS(css);
                                                                  });
+            editor.sheetController(name) = field.data();
+        });
+    ZNTVantorySheetOpeners::setOpener(
+        ZNTVantorySheetOpeners::ShowDigitalDelivery, [](ZNTVantoryContentViewController &editor) {
+            const QString name = ZNTVantorySheetOpeners::ShowDigitalDelivery;
+            auto field = keptController<ZNTVantoryDigitalDeliveryWindowController>(editor, name);
+            const std::weak_ptr<ZNTVantoryArrayController> versions = editor.versionController();
+            ZNTVantoryDigitalDeliveryWindowController::showDigitalDelivery(
+                field, editor.representedObject(), [versions]() -> DictionaryPtr {
+                    const auto controller = versions.lock();
+                    const ArrayPtr selected = controller ? controller->selectedObjects() : nullptr;
+                    return selected && selected->count() > 0 ? selected->first().toDictionary() : nullptr;
+                });
             editor.sheetController(name) = field.data();
         });
 }
