@@ -10,6 +10,7 @@
 #include "Platform/Widgets/AlertPresenter.h"
 #include "Platform/Widgets/FileDialogPanelPresenter.h"
 #include "Source/Editor/ZNTVantoryOptionsViewRegistration.h"
+#include "Source/Import/Sheet/ZNTVantoryImportSheetRegistration.h"
 #include "Source/Services/ZNTVantoryServices.h"
 #include "Source/Services/ZNTVantorySheetOpenerRegistration.h"
 #include "Source/ZNTVantory.h"
@@ -102,6 +103,7 @@ int main(int argc, char **argv)
 
     HostCommands::registerPlugins();
     registerSheetOpeners();
+    registerImportSheetOpener();
     registerOptionsView();
     if (parser.isSet(version)) {
         out << ZNTVantory::versionString(true) << Qt::endl;

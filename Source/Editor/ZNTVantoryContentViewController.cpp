@@ -38,6 +38,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStringDecoder>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -494,12 +495,22 @@ void ZNTVantoryContentViewController::connectActions()
         {ui.togglePluginSettingsButton, &ZNTVantoryContentViewController::togglePluginSettings},
         {ui.loadCSSButton, &ZNTVantoryContentViewController::loadCSS},
         {ui.showCustomizerButton, &ZNTVantoryContentViewController::showCustomizer},
-        {ui.showImportWindowButton, &ZNTVantoryContentViewController::showImportWindow},
         {ui.showCSVExportWindowButton, &ZNTVantoryContentViewController::showCSVExportWindow},
         {ui.showManualSendButton, &ZNTVantoryContentViewController::showManualSend},
         {ui.showDigitalDeliveryButton, &ZNTVantoryContentViewController::showDigitalDelivery}};
     for (const auto &[button, action] : actions)
         connect(button, &QPushButton::clicked, this, action);
+    // The import button opens the import menu; each item starts one source by its tag.
+    auto *importMenu = new QMenu(ui.showImportWindowButton);
+    const QList<std::pair<QString, int>> importItems = {{QStringLiteral("ImportMenuCSVFile"), 10},
+                                                        {QStringLiteral("ImportMenuTessaro"), 20},
+                                                        {QStringLiteral("ImportMenuLegacy"), 30}};
+    for (const auto &[key, tag] : importItems) {
+        const int itemTag = tag;
+        connect(importMenu->addAction(ZNTVantory::bundle().localizedString(key)), &QAction::triggered, this,
+                [this, itemTag] { showImportWindowWithTag(itemTag); });
+    }
+    ui.showImportWindowButton->setMenu(importMenu);
     const QList<std::pair<QPushButton *, ZNTVantoryArrayControllerPtr>> removers = {
         {ui.removeProductButton, m_productController},
         {ui.removeVersionButton, m_versionController},
@@ -592,17 +603,24 @@ void ZNTVantoryContentViewController::hideURLPicker()
         m_URLPicker->hideURLPicker();
 }
 
-void ZNTVantoryContentViewController::openSheet(const QString &name)
+void ZNTVantoryContentViewController::openSheet(const QString &name, int tag)
 {
-    if (const ZNTVantorySheetOpeners::Opener opener = ZNTVantorySheetOpeners::opener(name))
+    if (const ZNTVantorySheetOpeners::Opener opener = ZNTVantorySheetOpeners::opener(name)) {
+        m_senderTag = tag;
         opener(*this);
-    else
+        m_senderTag = 0;
+    } else
         Log::write(QStringLiteral("Vantory: no sheet for %1").arg(name));
 }
 
 void ZNTVantoryContentViewController::showImportWindow()
 {
     openSheet(ZNTVantorySheetOpeners::ShowImportWindow);
+}
+
+void ZNTVantoryContentViewController::showImportWindowWithTag(int tag)
+{
+    openSheet(ZNTVantorySheetOpeners::ShowImportWindow, tag);
 }
 
 void ZNTVantoryContentViewController::showDigitalDelivery()

@@ -103,6 +103,9 @@ public:
 
     // The sheet controllers the openers made, kept for the life of the editor.
     QPointer<QObject> &sheetController(const QString &name) { return m_sheetControllers[name]; }
+    // The tag of the menu item that started the current sheet opener (the import menu's
+    // 10, 20 and 30); 0 for plain buttons.
+    int senderTag() const { return m_senderTag; }
 
     // Open and save panels (tests set their own; default: a file dialog on the main window).
     void setFilePanel(FilePanel panel) { m_filePanel = std::move(panel); }
@@ -137,6 +140,8 @@ public:
     void showCSVExportWindow();
     // Sheets of other libraries, by their registered openers; nothing without one.
     void showImportWindow();
+    // The import menu's items: starts the import sheet with the item's tag.
+    void showImportWindowWithTag(int tag);
     void showDigitalDelivery();
     void showManualSend();
     void showCustomizer();
@@ -165,7 +170,7 @@ private:
     void queueCountryPanel();
     void connectActions();
     void makeSheets();
-    void openSheet(const QString &name);
+    void openSheet(const QString &name, int tag = 0);
     void runFilePanel(const FilePanelRequest &request, std::function<void(int, const QString &)> completion);
     ArrayControllerModel *attach(QTableView *view, const ZNTVantoryArrayControllerPtr &controller,
                                  const QList<ArrayControllerColumn> &columns, bool dragRows = true);
@@ -206,5 +211,6 @@ private:
     ZNTVantoryArrayControllerPtr m_optionPickerSource;
 
     QHash<QString, QPointer<QObject>> m_sheetControllers;
+    int m_senderTag = 0;
     FilePanel m_filePanel;
 };

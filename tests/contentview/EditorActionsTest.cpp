@@ -15,6 +15,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QPushButton>
 
 using namespace ContentViewFixture;
 
@@ -314,4 +316,22 @@ TEST_F(EditorActions, ToolSheetsOpenThroughTheirRegisteredOpeners)
         EXPECT_EQ(opened, editor.get());
         ZNTVantorySheetOpeners::setOpener(name, saved);
     }
+}
+
+TEST_F(EditorActions, ImportMenuItemsHandTheirTagToTheImportOpener)
+{
+    const QString name = ZNTVantorySheetOpeners::ShowImportWindow;
+    const auto saved = ZNTVantorySheetOpeners::opener(name);
+    QList<int> tags;
+    ZNTVantorySheetOpeners::setOpener(name,
+                                      [&](ZNTVantoryContentViewController &e) { tags << e.senderTag(); });
+    auto *button = editor->view()->findChild<QPushButton *>(QStringLiteral("showImportWindowButton"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->menu(), nullptr);
+    for (QAction *item : button->menu()->actions())
+        item->trigger();
+    editor->showImportWindow();
+    EXPECT_EQ(tags, QList<int>({10, 20, 30, 0}));
+    EXPECT_EQ(editor->senderTag(), 0) << "the tag lasts only while the opener runs";
+    ZNTVantorySheetOpeners::setOpener(name, saved);
 }

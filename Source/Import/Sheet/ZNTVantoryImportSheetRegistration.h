@@ -1,0 +1,4 @@
+#pragma once
+// Registers the import sheet as the editor's "showImportWindow" opener.
+
+void registerImportSheetOpener();
