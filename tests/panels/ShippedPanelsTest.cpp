@@ -144,7 +144,11 @@ TEST(ShippedPanelsTest, HoldTheSettingsTheFrontEndAndThePublishRead)
         EXPECT_FALSE(panelsTree->valueForKeyPath(path).isNull()) << path;
     // The published addresses go into settings.general once there is an e-mail section too.
     EXPECT_TRUE(panelsTree->valueForKeyPath("JSON.settings.email").isDictionary());
-    EXPECT_TRUE(panelsTree->valueForKeyPath("JSON.settings.cart.allowedCountries").isArray());
+    // The country panel stores the selected countries (records, not codes) into the cart
+    // section, so the section exists but no generated item owns that key.
+    EXPECT_TRUE(panelsTree->valueForKeyPath("JSON.settings.cart").isDictionary());
+    EXPECT_FALSE(
+        panelsTree->valueForKeyPath("JSON.settings.cart").toDictionary()->contains("allowedCountries"));
     EXPECT_TRUE(panelsTree->valueForKeyPath("JSON.settings.cart.disclaimerContent").isString());
     EXPECT_EQ(panelsTree->valueForKeyPath("JSON.localization.dateTime.months").toStringList().size(), 12);
     EXPECT_EQ(panelsTree->valueForKeyPath("JSON.localization.dateTime.weekdays").toStringList().size(), 7);
