@@ -24,17 +24,6 @@ namespace {
 const QChar kSeparator = u',';
 const QChar kLineEnd = u'\n';
 
-// The shortest plain decimal text that reads back as the same number: no exponent, no
-// grouping, no trailing zeros.
-QString decimalText(double d)
-{
-    if (!std::isfinite(d))
-        return QString();
-    if (d == 0.0)
-        return QStringLiteral("0"); // also for -0
-    return QString::number(d, 'f', QLocale::FloatingPointShortest);
-}
-
 // A number cell; a missing or unreadable number is an empty cell.
 QString numberCell(const Value &value)
 {
@@ -44,12 +33,12 @@ QString numberCell(const Value &value)
     case Value::Type::Integer:
         return QString::number(value.toInt());
     case Value::Type::Double:
-        return decimalText(value.toDouble());
+        return ZNTVantoryProductCSVFormat::decimalText(value.toDouble());
     case Value::Type::String: {
         // Only text that is a number as a whole; "12abc" would read back as no value, not 12.
         bool ok = false;
         const double d = value.toString().toDouble(&ok);
-        return ok ? decimalText(d) : QString();
+        return ok ? ZNTVantoryProductCSVFormat::decimalText(d) : QString();
     }
     default:
         return QString();

@@ -1,5 +1,7 @@
 #include "ZNTVantoryImportCells.h"
 
+#include "ZNTVantoryProductCSVFormat.h"
+
 #include "Platform/Array.h"
 #include "Source/NSStringAdditions.h"
 
@@ -45,13 +47,6 @@ std::optional<double> doubleOf(const QString &cell)
     if (!ok || !std::isfinite(d))
         return std::nullopt;
     return d;
-}
-
-QString decimalText(double d)
-{
-    if (d == 0.0)
-        return QStringLiteral("0"); // also for -0
-    return QString::number(d, 'f', QLocale::FloatingPointShortest);
 }
 
 // Items that are not a plain word are quoted, so empty and blank items stay visible.
@@ -124,7 +119,7 @@ QString description(const Value &value)
     case Value::Type::Integer:
         return QString::number(value.toInt());
     case Value::Type::Double:
-        return decimalText(value.toDouble());
+        return ZNTVantoryProductCSVFormat::decimalText(value.toDouble());
     case Value::Type::Date: {
         const QDateTime d = value.toDate();
         if (!d.isValid())

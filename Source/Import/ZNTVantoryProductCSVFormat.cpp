@@ -1,5 +1,9 @@
 #include "ZNTVantoryProductCSVFormat.h"
 
+#include <QLocale>
+
+#include <cmath>
+
 namespace ZNTVantoryProductCSVFormat {
 
 QStringList productColumns()
@@ -29,6 +33,15 @@ QString suffix(int group)
 QString column(const QString &base, int group)
 {
     return base + suffix(group);
+}
+
+QString decimalText(double d)
+{
+    if (!std::isfinite(d))
+        return QString();
+    if (d == 0.0)
+        return QStringLiteral("0");
+    return QString::number(d, 'f', QLocale::FloatingPointShortest);
 }
 
 } // namespace ZNTVantoryProductCSVFormat

@@ -60,4 +60,8 @@ QString suffix(int group);
 // A group's column: the base name with the group's suffix (versionSKU3).
 QString column(const QString &base, int group);
 
+// A number cell: the shortest plain decimal text that reads back as the same number (no
+// exponent, no grouping, no trailing zeros; -0 as 0); empty for NaN and infinities.
+QString decimalText(double d);
+
 } // namespace ZNTVantoryProductCSVFormat

@@ -1,5 +1,7 @@
 #include "ZNTVantoryTessaroCSVConverter.h"
 
+#include "ZNTVantoryProductCSVFormat.h"
+
 #include "Host/TillboxPlugin.h"
 #include "Platform/Alert.h"
 #include "Platform/Array.h"
@@ -118,7 +120,7 @@ public:
             return {};
         }
         if (value.type() == Value::Type::Double)
-            return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+            return ZNTVantoryProductCSVFormat::decimalText(value.toDouble());
         return QString::number(value.toInt());
     }
 
