@@ -29,8 +29,7 @@ function(vantory_test_folder target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE vt_testmain ${ARG_LINK} GTest::gtest GTest::gmock)
   vantory_warnings(${target})
-  gtest_discover_tests(${target}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VANTORY_BUNDLE=${VANTORY_BUNDLE_DIR};VANTORY_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
-    DISCOVERY_EXTRA_ARGS "")
+  # The shared test main runs offscreen; the bundle and the output folder default to the
+  # build tree's (VANTORY_BUNDLE and VANTORY_TEST_OUTPUT override them).
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -29,7 +29,7 @@ QString outputDirectory()
 {
     QString dir = qEnvironmentVariable("VANTORY_TEST_OUTPUT");
     if (dir.isEmpty())
-        dir = QDir::currentPath() + QStringLiteral("/test-output");
+        dir = QStringLiteral(VANTORY_TEST_OUTPUT_DIR);
     QDir().mkpath(dir);
     return dir;
 }
