@@ -6,7 +6,7 @@
 #include "PublishCommand.h"
 
 #include "Platform/Alert.h"
-#include "Platform/OpenPanel.h"
+#include "Platform/Panels.h"
 #include "Platform/Widgets/AlertPresenter.h"
 #include "Platform/Widgets/FileDialogPanelPresenter.h"
 #include "Source/Editor/ZNTVantoryOptionsViewRegistration.h"
@@ -131,7 +131,7 @@ int main(int argc, char **argv)
     if (!parser.isSet(screenshot))
         AlertPresenter::install(std::make_shared<QtAlertPresenter>());
     if (!parser.isSet(screenshot))
-        OpenPanelPresenter::install(std::make_shared<FileDialogPanelPresenter>());
+        PanelPresenter::install(std::make_shared<FileDialogPanelPresenter>());
     QList<DocumentWindow *> windows;
     if (args.isEmpty()) {
         if (DocumentWindow *window = DocumentWindow::openDemo())

@@ -35,7 +35,6 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -636,31 +635,4 @@ void ZNTVantoryContentViewController::showManualSend()
 void ZNTVantoryContentViewController::showCustomizer()
 {
     openSheet(ZNTVantorySheetOpeners::ShowCustomizer);
-}
-
-void ZNTVantoryContentViewController::runFilePanel(const FilePanelRequest &request,
-                                                   std::function<void(int, const QString &)> completion)
-{
-    if (m_filePanel) {
-        m_filePanel(request, std::move(completion));
-        return;
-    }
-    auto *dialog = new QFileDialog(Sheet::mainWindow(), request.message);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog->setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!request.allowedFileTypes.isEmpty()) {
-        QStringList patterns;
-        for (const QString &type : request.allowedFileTypes)
-            patterns << QStringLiteral("*.%1").arg(type);
-        dialog->setNameFilter(patterns.join(QLatin1Char(' ')));
-    }
-    if (!request.nameFieldStringValue.isEmpty())
-        dialog->selectFile(request.nameFieldStringValue);
-    connect(dialog, &QFileDialog::finished, dialog, [dialog, completion = std::move(completion)](int result) {
-        const QStringList files = dialog->selectedFiles();
-        completion(result == QDialog::Accepted ? 1 : 0, files.value(0));
-    });
-    dialog->open();
 }

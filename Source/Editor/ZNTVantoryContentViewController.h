@@ -43,17 +43,6 @@ public:
     static inline const QString ContentViewNibName = QStringLiteral("ZNTVantoryContentView");
     static inline const QString WarningViewNibName = QStringLiteral("ZNTVantoryInstanceWarningView");
 
-    // An open or save panel for one file; the completion gets the return code (1 for OK)
-    // and the chosen path.
-    struct FilePanelRequest {
-        bool save = false;
-        QStringList allowedFileTypes;
-        QString message;
-        QString nameFieldStringValue;
-    };
-    using FilePanel = std::function<void(const FilePanelRequest &request,
-                                         std::function<void(int, const QString &)> completion)>;
-
     // initWithRepresentedObject:forceValid: without forceValid the page is tested again: it
     // is valid unless its document holds a second shop page.
     static std::shared_ptr<ZNTVantoryContentViewController>
@@ -106,9 +95,6 @@ public:
     // The tag of the menu item that started the current sheet opener (the import menu's
     // 10, 20 and 30); 0 for plain buttons.
     int senderTag() const { return m_senderTag; }
-
-    // Open and save panels (tests set their own; default: a file dialog on the main window).
-    void setFilePanel(FilePanel panel) { m_filePanel = std::move(panel); }
 
     // Country panel filling: merges the saved countries and opens the rows that need it.
     void fillCountryPanel();
@@ -171,7 +157,6 @@ private:
     void connectActions();
     void makeSheets();
     void openSheet(const QString &name, int tag = 0);
-    void runFilePanel(const FilePanelRequest &request, std::function<void(int, const QString &)> completion);
     ArrayControllerModel *attach(QTableView *view, const ZNTVantoryArrayControllerPtr &controller,
                                  const QList<ArrayControllerColumn> &columns, bool dragRows = true);
     DictionaryPtr firstSelected(const ZNTVantoryArrayControllerPtr &controller) const;
@@ -212,5 +197,4 @@ private:
 
     QHash<QString, QPointer<QObject>> m_sheetControllers;
     int m_senderTag = 0;
-    FilePanel m_filePanel;
 };

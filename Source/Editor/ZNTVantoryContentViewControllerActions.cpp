@@ -11,6 +11,7 @@
 #include "Host/RWDocument.h"
 #include "Platform/Alert.h"
 #include "Platform/Bundle.h"
+#include "Platform/Panels.h"
 #include "Platform/Widgets/Sheet.h"
 
 #include "ui_ZNTVantoryContentView.h"
@@ -208,13 +209,14 @@ void ZNTVantoryContentViewController::togglePluginSettings()
 
 void ZNTVantoryContentViewController::loadCSS()
 {
-    FilePanelRequest request;
-    request.allowedFileTypes = {QStringLiteral("css"), QStringLiteral("CSS")};
-    request.message = localized(QStringLiteral("LoadCSSDialogMessage"));
+    OpenPanel panel;
+    panel.allowedFileTypes = {QStringLiteral("css"), QStringLiteral("CSS")};
+    panel.message = localized(QStringLiteral("LoadCSSDialogMessage"));
     QPointer<ZNTVantoryContentViewController> self(this);
-    runFilePanel(request, [self](int returnCode, const QString &path) {
-        if (!self || returnCode != 1 || path.isEmpty())
+    panel.beginSheetModal([self](int returnCode, const QStringList &paths) {
+        if (!self || returnCode != OpenPanel::OKButton || paths.isEmpty() || paths.first().isEmpty())
             return;
+        const QString &path = paths.first();
         QString error;
         if (const std::optional<QString> css = readUTF8File(path, error)) {
             self->setCustomizerCSS(*css);
@@ -236,13 +238,12 @@ void ZNTVantoryContentViewController::setCustomizerCSS(const QString &css)
 
 void ZNTVantoryContentViewController::showCSVExportWindow()
 {
-    FilePanelRequest request;
-    request.save = true;
-    request.allowedFileTypes = {QStringLiteral("csv"), QStringLiteral("CSV")};
-    request.message = localized(QStringLiteral("ExportDialogMessage"));
+    SavePanel panel;
+    panel.allowedFileTypes = {QStringLiteral("csv"), QStringLiteral("CSV")};
+    panel.message = localized(QStringLiteral("ExportDialogMessage"));
     QPointer<ZNTVantoryContentViewController> self(this);
-    runFilePanel(request, [self](int returnCode, const QString &path) {
-        if (!self || returnCode != 1 || path.isEmpty())
+    panel.beginSheetModal([self](int returnCode, const QString &path) {
+        if (!self || returnCode != SavePanel::OKButton || path.isEmpty())
             return;
         // The exporter logs its own failure.
         ZNTVantoryCSVExporter(self->m_plugin->products(), QUrl::fromLocalFile(path)).exportCSV();

@@ -8,7 +8,7 @@
 #include "Platform/Bundle.h"
 #include "Platform/Dictionary.h"
 #include "Platform/Log.h"
-#include "Platform/OpenPanel.h"
+#include "Platform/Panels.h"
 #include "Source/NSStringAdditions.h"
 
 #include <QBuffer>

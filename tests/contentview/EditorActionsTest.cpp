@@ -9,6 +9,7 @@
 #include "Platform/Alert.h"
 #include "Platform/Bundle.h"
 #include "Platform/Log.h"
+#include "Platform/Panels.h"
 #include "tests/common/TestSupport.h"
 
 #include "ui_ZNTVantoryContentView.h"
@@ -22,6 +23,8 @@ using namespace ContentViewFixture;
 
 namespace {
 
+using Action = void (ZNTVantoryContentViewController::*)();
+
 class EditorActions : public Fixture {
 protected:
     void SetUp() override
@@ -29,10 +32,20 @@ protected:
         Fixture::SetUp();
         editor = openShop();
         ASSERT_TRUE(editor && editor->isEditorLoaded());
-        editor->setFilePanel([this](const auto &request, auto completion) {
-            requests.append(request);
-            completion(panelAnswer, panelPath);
-        });
+        PanelPresenter::install(panels);
+    }
+
+    void TearDown() override
+    {
+        PanelPresenter::install({});
+        Fixture::TearDown();
+    }
+
+    // Runs the action with its panel answered by `returnCode` and `path`.
+    void answerPanel(Action action, int returnCode, const QString &path)
+    {
+        panels->answerNext(returnCode, {path});
+        (editor.get()->*action)();
     }
 
     DictionaryPtr first(const ZNTVantoryArrayControllerPtr &controller) const
@@ -51,12 +64,8 @@ protected:
     }
 
     std::shared_ptr<ZNTVantoryContentViewController> editor;
-    QList<ZNTVantoryContentViewController::FilePanelRequest> requests;
-    int panelAnswer = 0;
-    QString panelPath;
+    std::shared_ptr<ScriptedPanelPresenter> panels = std::make_shared<ScriptedPanelPresenter>();
 };
-
-using Action = void (ZNTVantoryContentViewController::*)();
 using ControllerOf = ZNTVantoryArrayControllerPtr (ZNTVantoryContentViewController::*)() const;
 
 } // namespace
@@ -237,18 +246,17 @@ TEST_F(EditorActions, LoadCSSTakesAUTF8FileAndAlertsForAnyOther)
     AlertPresenterScope scope(alerts);
     editor->setCustomizerCSS("old {}");
 
-    panelAnswer = 0;
-    panelPath = writeFile("cancelled.css", "cancelled {}");
-    editor->loadCSS();
-    ASSERT_EQ(requests.size(), 1);
-    EXPECT_FALSE(requests.first().save);
-    EXPECT_EQ(requests.first().allowedFileTypes, QStringList({"css", "CSS"}));
-    EXPECT_EQ(requests.first().message, ZNTVantory::bundle().localizedString("LoadCSSDialogMessage"));
+    using C = ZNTVantoryContentViewController;
+    answerPanel(&C::loadCSS, OpenPanel::CancelButton, writeFile("cancelled.css", "cancelled {}"));
+    ASSERT_EQ(panels->shownPanels().size(), 1);
+    EXPECT_TRUE(panels->shownSavePanels().isEmpty());
+    EXPECT_EQ(panels->shownPanels().first().allowedFileTypes, QStringList({"css", "CSS"}));
+    EXPECT_EQ(panels->shownPanels().first().message,
+              ZNTVantory::bundle().localizedString("LoadCSSDialogMessage"));
     EXPECT_EQ(plugin->panels()->valueForKeyPath("RW.customizerCSS").toString(), "old {}");
 
-    panelAnswer = 1;
-    panelPath = writeFile("latin1.css", "p::before { content: \"\xe9\"; }");
-    editor->loadCSS();
+    answerPanel(&C::loadCSS, OpenPanel::OKButton,
+                writeFile("latin1.css", "p::before { content: \"\xe9\"; }"));
     ASSERT_EQ(alerts->shownAlerts().size(), 1);
     EXPECT_EQ(alerts->shownAlerts().first().title,
               ZNTVantory::bundle().localizedString("ErrorOpeningCSSTitle"));
@@ -257,14 +265,13 @@ TEST_F(EditorActions, LoadCSSTakesAUTF8FileAndAlertsForAnyOther)
     EXPECT_TRUE(alerts->shownAlerts().first().message.endsWith(")"));
     EXPECT_EQ(plugin->panels()->valueForKeyPath("RW.customizerCSS").toString(), "old {}");
 
-    panelPath = QDir(TestSupport::outputDirectory()).filePath("missing.css");
-    QFile::remove(panelPath);
-    editor->loadCSS();
+    const QString missing = QDir(TestSupport::outputDirectory()).filePath("missing.css");
+    QFile::remove(missing);
+    answerPanel(&C::loadCSS, OpenPanel::OKButton, missing);
     EXPECT_EQ(alerts->shownAlerts().size(), 2);
 
-    panelPath = writeFile("good.css", "p { color: \xc3\xa9; }");
     const int before = changes();
-    editor->loadCSS();
+    answerPanel(&C::loadCSS, OpenPanel::OKButton, writeFile("good.css", "p { color: \xc3\xa9; }"));
     EXPECT_EQ(alerts->shownAlerts().size(), 2);
     EXPECT_EQ(plugin->panels()->valueForKeyPath("RW.customizerCSS").toString(),
               QString::fromUtf8("p { color: \xc3\xa9; }"));
@@ -273,24 +280,26 @@ TEST_F(EditorActions, LoadCSSTakesAUTF8FileAndAlertsForAnyOther)
 
 TEST_F(EditorActions, CSVExportWritesTheProductsToTheChosenFile)
 {
+    using C = ZNTVantoryContentViewController;
     editor->addProduct();
-    panelAnswer = 1;
-    panelPath = QDir(TestSupport::outputDirectory()).filePath("products.csv");
-    QFile::remove(panelPath);
-    editor->showCSVExportWindow();
-    ASSERT_EQ(requests.size(), 1);
-    EXPECT_TRUE(requests.first().save);
-    EXPECT_EQ(requests.first().allowedFileTypes, QStringList({"csv", "CSV"}));
-    QFile file(panelPath);
+    const QString path = QDir(TestSupport::outputDirectory()).filePath("products.csv");
+    QFile::remove(path);
+    answerPanel(&C::showCSVExportWindow, SavePanel::OKButton, path);
+    ASSERT_EQ(panels->shownSavePanels().size(), 1);
+    EXPECT_TRUE(panels->shownPanels().isEmpty());
+    EXPECT_EQ(panels->shownSavePanels().first().allowedFileTypes, QStringList({"csv", "CSV"}));
+    EXPECT_EQ(panels->shownSavePanels().first().message,
+              ZNTVantory::bundle().localizedString("ExportDialogMessage"));
+    QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(text.contains(plugin->products()->at(0).toObject<ZNTVantoryProduct>()->name()));
+    file.close();
 
     // A cancelled panel writes nothing.
-    QFile::remove(panelPath);
-    panelAnswer = 0;
-    editor->showCSVExportWindow();
-    EXPECT_FALSE(QFile::exists(panelPath));
+    QFile::remove(path);
+    answerPanel(&C::showCSVExportWindow, SavePanel::CancelButton, path);
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(EditorActions, ToolSheetsOpenThroughTheirRegisteredOpeners)

@@ -5,7 +5,7 @@
 #include "Platform/Alert.h"
 #include "Platform/Bundle.h"
 #include "Platform/Dispatch.h"
-#include "Platform/OpenPanel.h"
+#include "Platform/Panels.h"
 #include "Platform/Widgets/Sheet.h"
 #include "Source/Import/Sheet/ZNTVantoryImportWindowController.h"
 #include "Source/Import/ZNTVantoryTessaroCSVConverter.h"
@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         SheetPresenter::setDefaultPresenter(&sheets);
-        OpenPanelPresenter::install(panels);
+        PanelPresenter::install(panels);
         TillboxPlugin::registerClass();
         sheet = new Controller(plugin, Controller::WindowNibName);
     }
@@ -52,7 +52,7 @@ protected:
         for (const RWDocumentPtr &document : documents)
             RWApplication::shared().removeWindowsOfDocument(document);
         VantoryPlugin::unload();
-        OpenPanelPresenter::install({});
+        PanelPresenter::install({});
         SheetPresenter::setDefaultPresenter(nullptr);
     }
 
@@ -114,7 +114,7 @@ protected:
     }
 
     ScriptedSheetPresenter sheets;
-    std::shared_ptr<ScriptedOpenPanelPresenter> panels = std::make_shared<ScriptedOpenPanelPresenter>();
+    std::shared_ptr<ScriptedPanelPresenter> panels = std::make_shared<ScriptedPanelPresenter>();
     std::shared_ptr<ScriptedAlertPresenter> alerts = std::make_shared<ScriptedAlertPresenter>();
     AlertPresenterScope alertScope{alerts};
     ZNTVantoryPtr plugin = ZNTVantory::init();

@@ -3,7 +3,7 @@
 #include "Platform/Alert.h"
 #include "Platform/Bundle.h"
 #include "Platform/Log.h"
-#include "Platform/OpenPanel.h"
+#include "Platform/Panels.h"
 #include "Source/Import/ZNTVantoryCSVParser.h"
 #include "Source/Import/ZNTVantoryTessaroCSVConverter.h"
 #include "Source/ZNTVantory.h"
@@ -165,11 +165,11 @@ TEST_F(TessaroConverterTest, WritesTheImagesAsJPEGFilesNamedBySKUAndName)
 
     Converter converter({Value(quoted), Value(first), Value(second), Value(noSKU), Value(notAnImage)});
     converter.csvString();
-    auto panels = std::make_shared<ScriptedOpenPanelPresenter>();
-    OpenPanelPresenter::install(panels);
+    auto panels = std::make_shared<ScriptedPanelPresenter>();
+    PanelPresenter::install(panels);
     panels->answerNext(OpenPanel::OKButton, {folder.path()});
     converter.exportImages();
-    OpenPanelPresenter::install({});
+    PanelPresenter::install({});
 
     ASSERT_EQ(panels->shownPanels().size(), 1);
     EXPECT_TRUE(panels->shownPanels().first().canChooseDirectories);
@@ -188,8 +188,8 @@ TEST_F(TessaroConverterTest, WritesTheImagesAsJPEGFilesNamedBySKUAndName)
 
 TEST_F(TessaroConverterTest, ExportShowsNoPanelWithoutImagesAndWritesNothingOnCancel)
 {
-    auto panels = std::make_shared<ScriptedOpenPanelPresenter>();
-    OpenPanelPresenter::install(panels);
+    auto panels = std::make_shared<ScriptedPanelPresenter>();
+    PanelPresenter::install(panels);
     Converter withoutImages({Value(product(QStringLiteral("A"), QStringLiteral("A")))});
     withoutImages.csvString();
     withoutImages.exportImages();
@@ -202,7 +202,7 @@ TEST_F(TessaroConverterTest, ExportShowsNoPanelWithoutImagesAndWritesNothingOnCa
     converter.csvString();
     panels->answerNext(OpenPanel::CancelButton, {folder.path()});
     converter.exportImages();
-    OpenPanelPresenter::install({});
+    PanelPresenter::install({});
     EXPECT_EQ(panels->shownPanels().size(), 1);
     EXPECT_FALSE(QDir(folder.path()).exists(QStringLiteral("Tessaro images")));
 }

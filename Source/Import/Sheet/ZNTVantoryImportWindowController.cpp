@@ -7,7 +7,7 @@
 #include "Platform/Alert.h"
 #include "Platform/Array.h"
 #include "Platform/Bundle.h"
-#include "Platform/OpenPanel.h"
+#include "Platform/Panels.h"
 #include "Source/Import/ZNTVantoryImportEngine.h"
 #include "Source/Import/ZNTVantoryTessaroCSVConverter.h"
 #include "Source/ZNTVantory.h"
