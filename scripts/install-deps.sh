@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev
-  qt6-qpa-plugins libqt6svg6-dev libqt6opengl6-dev libgl-dev
+  qt6-qpa-plugins qt6-svg-dev libqt6opengl6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcmark-dev fonts-font-awesome libphp-phpmailer php-cli
   clang libclang-rt-14-dev clang-format python3
