@@ -41,11 +41,12 @@ QString describe(const QObject *target)
     return name.isEmpty() ? QString::fromUtf8(target->metaObject()->className()) : name;
 }
 
-// True when every step before the last key leads to an observable.
+// True when every step before the last key leads to an observable. A path through a
+// controller's selection resolves once something is selected, so it is not checked.
 bool keyPathResolves(const Observable *root, const QString &keyPath)
 {
     const int dot = keyPath.lastIndexOf(u'.');
-    if (dot < 0)
+    if (dot < 0 || keyPath.startsWith(QLatin1String("selection.")))
         return true;
     const Value holder = root->valueForKeyPath(keyPath.left(dot));
     return holder.isDictionary() || holder.isObject();
@@ -63,15 +64,17 @@ Binding::Binding(QObject *target, const QMetaProperty &property, Observable *roo
     , m_transformer(std::move(options.transformer))
     , m_formatter(std::move(options.formatter))
     , m_keepAlive(std::move(options.keepAlive))
+    , m_storedType(options.storedType)
 {
-    const bool writesBack =
-        m_property.isWritable() && (!m_transformer || m_transformer->allowsReverseTransformation());
+    const bool writesBack = !options.oneWay && m_property.isWritable() &&
+                            (!m_transformer || m_transformer->allowsReverseTransformation());
     if (writesBack) {
         const QMetaMethod editingFinished = signalNamed(target, "editingFinished()");
         const bool onEditingEnd = editingFinished.isValid() && (m_formatter || !options.continuous);
-        if (onEditingEnd) {
+        if (onEditingEnd)
             connect(target, editingFinished, this, slotNamed(this, "editingEnded()"));
-        } else {
+        m_continuousFormatter = onEditingEnd && m_formatter && options.validatesImmediately;
+        if (!onEditingEnd || m_continuousFormatter) {
             QMetaMethod changed = m_property.notifySignal();
             if (!changed.isValid())
                 changed = signalNamed(target, "textChanged()");
@@ -148,6 +151,40 @@ QList<Binding *> Binding::bindingsOf(const QObject *target)
                   : QList<Binding *>();
 }
 
+Value::Type Binding::storedTypeNamed(const QString &name)
+{
+    if (name == QLatin1String("integer"))
+        return Value::Type::Integer;
+    if (name == QLatin1String("double"))
+        return Value::Type::Double;
+    if (name == QLatin1String("boolean"))
+        return Value::Type::Bool;
+    if (name == QLatin1String("string"))
+        return Value::Type::String;
+    return Value::Type::Null;
+}
+
+namespace {
+
+// The one-way bindings a widget declares besides its main one: "bindEnabled" binds
+// "enabled", with "bindEnabledTransformer" as its transformer.
+QList<std::pair<QByteArray, QByteArray>> extraBindings(const QWidget *widget)
+{
+    static const QList<QByteArray> reserved = {"bindProperty", "bindTransformer", "bindType"};
+    QList<std::pair<QByteArray, QByteArray>> bindings;
+    for (const QByteArray &name : widget->dynamicPropertyNames()) {
+        if (name.size() <= 4 || !name.startsWith("bind") || !QChar(name.at(4)).isUpper() ||
+            reserved.contains(name) || name.endsWith("Transformer"))
+            continue;
+        QByteArray property = name.mid(4);
+        property[0] = char(QChar(property.at(0)).toLower().toLatin1());
+        bindings.append({name, property});
+    }
+    return bindings;
+}
+
+} // namespace
+
 int Binding::bindForm(QWidget *form, Observable *root, std::shared_ptr<void> keepAlive)
 {
     if (!form)
@@ -155,21 +192,33 @@ int Binding::bindForm(QWidget *form, Observable *root, std::shared_ptr<void> kee
     QList<QWidget *> widgets{form};
     widgets += form->findChildren<QWidget *>();
     int made = 0;
-    for (QWidget *widget : widgets) {
-        const QString keyPath = widget->property("bind").toString();
-        if (keyPath.isEmpty())
-            continue;
-        if (!root) {
+    const auto declared = [&](QWidget *widget, const QString &keyPath) {
+        if (!root || !keyPathResolves(root, keyPath)) {
             Log::write(QStringLiteral("Vantory: binding of '%1' finds no key path '%2'")
                            .arg(describe(widget), keyPath));
-            continue;
+            return root != nullptr;
         }
-        if (!keyPathResolves(root, keyPath))
-            Log::write(QStringLiteral("Vantory: binding of '%1' finds no key path '%2'")
-                           .arg(describe(widget), keyPath));
+        return true;
+    };
+    for (QWidget *widget : widgets) {
+        for (const auto &[name, property] : extraBindings(widget)) {
+            const QString keyPath = widget->property(name.constData()).toString();
+            if (keyPath.isEmpty() || !declared(widget, keyPath))
+                continue;
+            BindingOptions options;
+            options.oneWay = true;
+            options.transformerName = widget->property(name + "Transformer").toString();
+            options.keepAlive = keepAlive;
+            if (bind(widget, property, root, keyPath, std::move(options)))
+                ++made;
+        }
+        const QString keyPath = widget->property("bind").toString();
+        if (keyPath.isEmpty() || !declared(widget, keyPath))
+            continue;
 
         BindingOptions options;
         options.transformerName = widget->property("bindTransformer").toString();
+        options.storedType = storedTypeNamed(widget->property("bindType").toString());
         options.keepAlive = keepAlive;
         const QString formatterName = widget->property("formatter").toString();
         if (!formatterName.isEmpty()) {
@@ -217,32 +266,65 @@ void Binding::updateTarget()
     m_updating = false;
 }
 
-void Binding::updateModel()
+namespace {
+
+Value convertedTo(const Value &value, Value::Type type)
 {
-    if (m_updating || !m_target)
-        return;
+    if (value.isNull())
+        return value;
+    switch (type) {
+    case Value::Type::Integer:
+        return value.toInt();
+    case Value::Type::Double:
+        return value.toDouble();
+    case Value::Type::Bool:
+        return value.toBool();
+    case Value::Type::String:
+        return value.toString();
+    default:
+        return value;
+    }
+}
+
+} // namespace
+
+bool Binding::modelValue(Value &value, QString &error) const
+{
     const QVariant variant = m_property.read(m_target);
-    Value value;
     if (m_formatter) {
-        QString error;
-        if (!m_formatter->getObjectValue(&value, variant.toString(), &error)) {
-            m_lastError = error;
-            showError(error);
-            emit entryRefused(error);
-            return;
-        }
-        m_lastError.clear();
+        if (!m_formatter->getObjectValue(&value, variant.toString(), &error))
+            return false;
     } else {
         value = BindingConversion::fromVariant(variant);
     }
     if (m_transformer) {
         try {
             value = m_transformer->reverseTransformedValue(value);
-        } catch (const InternalInconsistencyException &error) {
-            Log::write(error.reason());
-            return;
+        } catch (const InternalInconsistencyException &exception) {
+            Log::write(exception.reason());
+            error.clear();
+            return false;
         }
     }
+    value = convertedTo(value, m_storedType);
+    return true;
+}
+
+void Binding::updateModel()
+{
+    if (m_updating || !m_target)
+        return;
+    Value value;
+    QString error;
+    if (!modelValue(value, error)) {
+        if (m_formatter) {
+            m_lastError = error;
+            showError(error);
+            emit entryRefused(error);
+        }
+        return;
+    }
+    m_lastError.clear();
     m_updating = true;
     m_root->setValueForKeyPath(value, m_keyPath);
     m_updating = false;
@@ -253,7 +335,18 @@ void Binding::updateModel()
 
 void Binding::targetChanged()
 {
-    updateModel();
+    if (!m_continuousFormatter) {
+        updateModel();
+        return;
+    }
+    // While typing, only what the formatter accepts is stored; the field keeps the text.
+    Value value;
+    QString error;
+    if (m_updating || !m_target || !modelValue(value, error))
+        return;
+    m_updating = true;
+    m_root->setValueForKeyPath(value, m_keyPath);
+    m_updating = false;
 }
 
 void Binding::editingEnded()
@@ -265,6 +358,11 @@ void Binding::editingEnded()
         return;
     }
     updateModel();
+    // A refused entry leaves the stored value, and the field shows it again.
+    if (!m_lastError.isEmpty() || m_continuousFormatter) {
+        m_shown = QVariant();
+        updateTarget();
+    }
 }
 
 void Binding::showError(const QString &error)

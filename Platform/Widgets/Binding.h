@@ -5,10 +5,15 @@
 //   bind            the key path ("selection.name")
 //   bindProperty    the widget property (default: the widget's user property)
 //   bindTransformer the name of a registered value transformer
+//   bindType        the stored kind: "integer", "double", "boolean" or "string" (a check box
+//                   that keeps a flag as the number 1 or 0)
 //   formatter       the name of a registered formatter class
+//   bind<Property>  a one-way binding of another property ("bindEnabled", "bindToolTip",
+//                   "bindHidden", "bindSelectedIdentifier"), with bind<Property>Transformer
 // A declared binding that cannot be wired is logged and skipped; the form works on.
 
 #include "Platform/Formatter.h"
+#include "Platform/Value.h"
 #include "Platform/ValueTransformer.h"
 
 #include <QMetaProperty>
@@ -25,8 +30,16 @@ struct BindingOptions {
     ValueTransformerPtr transformer; // wins over transformerName
     FormatterPtr formatter;
     // Store every change at once (each keystroke); otherwise when editing ends. Text fields
-    // with a formatter always store when editing ends.
+    // with a formatter store when editing ends (see validatesImmediately); an entry it
+    // refuses shows the formatter's message, and the field returns to the stored value.
     bool continuous = true;
+    // With a formatter: every change the formatter accepts is stored at once as well; a
+    // refused one waits for the end of editing.
+    bool validatesImmediately = false;
+    // Model to widget only: what the widget shows is never stored.
+    bool oneWay = false;
+    // The kind the model stores (null: as the widget or formatter gives it).
+    Value::Type storedType = Value::Type::Null;
     // Keeps the observed root alive as long as the binding.
     std::shared_ptr<void> keepAlive;
 };
@@ -46,6 +59,9 @@ public:
     static void unbind(QObject *target, const QByteArray &property = {});
     static Binding *bindingFor(const QObject *target, const QByteArray &property = {});
     static QList<Binding *> bindingsOf(const QObject *target);
+
+    // The stored kind a "bindType" name stands for; null for none or an unknown name.
+    static Value::Type storedTypeNamed(const QString &name);
 
     // Wires every binding declared on the form and the widgets below it; answers how many
     // were made. `keepAlive` is shared by all of them.
@@ -83,6 +99,8 @@ private:
     Binding(QObject *target, const QMetaProperty &property, Observable *root, const QString &keyPath,
             BindingOptions options);
     QVariant variantForTarget(const Value &value) const;
+    // The entry as the value to store; false (nothing to store) when the formatter refuses it.
+    bool modelValue(Value &value, QString &error) const;
     void showError(const QString &error);
 
     QPointer<QObject> m_target;
@@ -95,6 +113,8 @@ private:
     std::unique_ptr<KeyPathObserver> m_observer;
     QString m_lastError;
     QVariant m_shown; // what the model last gave the widget
+    Value::Type m_storedType = Value::Type::Null;
+    bool m_continuousFormatter = false;
     bool m_updating = false;
 };
 

@@ -245,6 +245,8 @@ void ZNTVantoryContentViewController::bindEditors()
 
     // The record editors' bindings are declared in the interface file, by list.
     Binding::bindForm(ui.productDetails, product);
+    Binding::bindForm(ui.productDescriptionTab, product);
+    Binding::bindForm(ui.headerFooter, plugin);
     Binding::bindForm(ui.versionDetails, std::static_pointer_cast<Observable>(m_versionController));
     Binding::bindForm(ui.optionSetDetails, std::static_pointer_cast<Observable>(m_optionSetController));
     Binding::bindForm(ui.costDetails, std::static_pointer_cast<Observable>(m_costController));

@@ -8,6 +8,8 @@
 #include "Source/ZNTVantorySettings.h"
 
 #include "Platform/Log.h"
+#include "Platform/Widgets/PopUpButton.h"
+#include "Platform/Widgets/TabView.h"
 #include "tests/common/TestSupport.h"
 
 #include "ui_ZNTVantoryContentView.h"
@@ -259,4 +261,61 @@ TEST_F(ContentView, TheCountryPanelOpensMixedRowsAndRowsWhoseChildrenTaxDifferen
     EXPECT_FALSE(expanded(region("North America")));
     EXPECT_FALSE(expanded(region("Africa")));
     EXPECT_FALSE(expanded(handler->nodeWithCode("AT")));
+}
+
+TEST_F(ContentView, TheEditorTypeChoiceEnablesAndShowsTheChosenEditor)
+{
+    const auto editor = openShop();
+    Ui::ZNTVantoryContentView &ui = *editor->ui();
+    editor->addProduct();
+    const auto product = plugin->products()->at(0).toObject<ZNTVantoryProduct>();
+    struct Case {
+        const char *name;
+        PopUpButton *choice;
+        TabView *tabs;
+        QWidget *markdown;
+        QWidget *html;
+        std::function<QString()> storedType;
+        std::function<bool(const QString &)> flag;
+    };
+    const DictionaryPtr rw = plugin->panels()->dictionary("RW");
+    const auto rwFlag = [rw](const QString &prefix) {
+        return [rw, prefix](const QString &type) {
+            return rw->value("enable" + prefix + type + "Editing").toBool();
+        };
+    };
+    const Case cases[] = {
+        {"long description", ui.longDescriptionEditorTypePopUp, ui.longDescriptionTabView,
+         ui.longDescriptionMarkdownView, ui.longDescriptionHTMLView,
+         [&] { return product->longDescriptionEditorType(); },
+         [&](const QString &type) {
+             return product->value("enableLongDescription" + type + "Editing").toBool();
+         }},
+        {"header", ui.headerEditorTypePopUp, ui.headerEditorTabView, ui.headerMarkdownView, ui.headerHTMLView,
+         [&] { return rw->string("headerEditorType"); }, rwFlag("Header")},
+        {"footer", ui.footerEditorTypePopUp, ui.footerEditorTabView, ui.footerMarkdownView, ui.footerHTMLView,
+         [&] { return rw->string("footerEditorType"); }, rwFlag("Footer")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Opened on the stored type, Markdown.
+        EXPECT_EQ(c.choice->selectedObject(), "Markdown");
+        EXPECT_TRUE(c.markdown->isEnabled());
+        EXPECT_FALSE(c.html->isEnabled());
+
+        const int before = changes();
+        c.choice->setCurrentIndex(c.choice->indexOfObject("HTML"));
+        EXPECT_EQ(c.storedType(), "HTML");
+        EXPECT_TRUE(c.flag("HTML"));
+        EXPECT_FALSE(c.flag("Markdown"));
+        EXPECT_FALSE(c.markdown->isEnabled());
+        EXPECT_TRUE(c.html->isEnabled());
+        EXPECT_EQ(c.tabs->selectedIdentifier(), "HTML");
+        EXPECT_GT(changes(), before);
+
+        c.choice->setCurrentIndex(c.choice->indexOfObject("StyledText"));
+        EXPECT_EQ(c.storedType(), "StyledText");
+        EXPECT_FALSE(c.markdown->isEnabled());
+        EXPECT_FALSE(c.html->isEnabled());
+    }
 }
