@@ -1,6 +1,7 @@
 #include "HttpClient.h"
 
 #include "Dispatch.h"
+#include "Log.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -16,7 +17,11 @@ struct HttpClient::Pending {
     QPointer<QNetworkReply> reply;
     QPointer<QTimer> timer;
     Completion completion;
+    qint64 maxBodyBytes = 0;
+    // Read as it arrives, so the reply never holds more than one chunk beyond the cap.
+    QByteArray body;
     bool timedOut = false;
+    bool tooLarge = false;
 };
 
 namespace {
@@ -81,18 +86,18 @@ QNetworkAccessManager *HttpClient::manager()
     return m_manager;
 }
 
-void HttpClient::get(const QUrl &url, Completion completion, int timeoutMs)
+void HttpClient::get(const QUrl &url, Completion completion, const Limits &limits)
 {
-    send(QNetworkRequest(url), nullptr, std::move(completion), timeoutMs);
+    send(QNetworkRequest(url), nullptr, std::move(completion), limits);
 }
 
 void HttpClient::post(const QUrl &url, const QByteArray &body, const QString &contentType,
-                      Completion completion, int timeoutMs)
+                      Completion completion, const Limits &limits)
 {
     QNetworkRequest request(url);
     if (!contentType.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    send(request, &body, std::move(completion), timeoutMs);
+    send(request, &body, std::move(completion), limits);
 }
 
 int HttpClient::pendingCount() const
@@ -101,7 +106,7 @@ int HttpClient::pendingCount() const
 }
 
 void HttpClient::send(const QNetworkRequest &request, const QByteArray *body, Completion completion,
-                      int timeoutMs)
+                      const Limits &limits)
 {
     if (!QCoreApplication::instance()) {
         if (completion)
@@ -112,9 +117,9 @@ void HttpClient::send(const QNetworkRequest &request, const QByteArray *body, Co
         // The access manager and the completions belong to the main thread.
         const std::weak_ptr<bool> alive = m_alive;
         const std::optional<QByteArray> data = body ? std::optional<QByteArray>(*body) : std::nullopt;
-        Dispatch::mainQueue().async([this, alive, request, data, completion, timeoutMs] {
+        Dispatch::mainQueue().async([this, alive, request, data, completion, limits] {
             if (alive.lock())
-                send(request, data ? &*data : nullptr, completion, timeoutMs);
+                send(request, data ? &*data : nullptr, completion, limits);
         });
         return;
     }
@@ -123,25 +128,56 @@ void HttpClient::send(const QNetworkRequest &request, const QByteArray *body, Co
     auto pending = std::make_unique<Pending>();
     pending->reply = reply;
     pending->completion = std::move(completion);
+    pending->maxBodyBytes = std::max<qint64>(limits.maxBodyBytes, 0);
     Pending *entry = pending.get();
     m_pending.push_back(std::move(pending));
 
-    if (timeoutMs > 0) {
-        // A time-out of inactivity: any data received or sent starts it again.
+    if (limits.deadline.count() > 0) {
+        // One deadline for the whole exchange: data arriving does not move it.
         auto *timer = new QTimer(reply);
         entry->timer = timer;
         timer->setSingleShot(true);
-        timer->setInterval(timeoutMs);
+        timer->setInterval(limits.deadline);
         QObject::connect(timer, &QTimer::timeout, reply, [entry, reply] {
             entry->timedOut = true;
             reply->abort();
         });
-        auto restart = [timer](qint64, qint64) { timer->start(); };
-        QObject::connect(reply, &QNetworkReply::downloadProgress, timer, restart);
-        QObject::connect(reply, &QNetworkReply::uploadProgress, timer, restart);
         timer->start();
     }
+    // A declared length over the cap fails before any of the body is read.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [entry] { receive(*entry); });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [entry] { receive(*entry); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] { finish(reply); });
+}
+
+bool HttpClient::take(Pending &pending)
+{
+    QNetworkReply *reply = pending.reply;
+    if (!reply || pending.tooLarge || pending.timedOut)
+        return false;
+    const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+    const qint64 available = reply->bytesAvailable();
+    bool over = declared.isValid() && declared.toLongLong() > pending.maxBodyBytes;
+    if (!over && available > 0) {
+        const qint64 room = pending.maxBodyBytes - pending.body.size();
+        pending.body += reply->read(std::min(available, room));
+        over = available > room;
+    }
+    if (!over)
+        return false;
+    pending.tooLarge = true;
+    pending.body.clear();
+    Log::write(QStringLiteral("Vantory: the answer from %1 is larger than %2 bytes; the request was given up")
+                   .arg(reply->request().url().toString())
+                   .arg(pending.maxBodyBytes));
+    return true;
+}
+
+void HttpClient::receive(Pending &pending)
+{
+    // Ends in finish(), which drops `pending`: nothing of it is touched after this.
+    if (take(pending))
+        pending.reply->abort();
 }
 
 void HttpClient::finish(QNetworkReply *reply)
@@ -154,23 +190,29 @@ void HttpClient::finish(QNetworkReply *reply)
     m_pending.erase(it);
     if (pending->timer)
         pending->timer->stop();
+    // What is left unread counts against the cap like the rest.
+    take(*pending);
 
     HttpResponse response;
     response.url = reply->request().url();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (pending->timedOut) {
+    if (pending->tooLarge) {
+        response.tooLarge = true;
+        response.error = QStringLiteral("The answer is larger than %1 bytes.").arg(pending->maxBodyBytes);
+    } else if (pending->timedOut) {
+        response.timedOut = true;
         response.error = QStringLiteral("The request timed out.");
     } else if (status.isValid()) {
         response.received = true;
         response.statusCode = status.toInt();
-        response.body = reply->readAll();
+        response.body = pending->body;
     } else if (reply->error() != QNetworkReply::NoError) {
         response.error = reply->errorString();
         response.hostNotFound = reply->error() == QNetworkReply::HostNotFoundError;
     } else {
         // Addresses other than HTTP (a file, data) have no status.
         response.received = true;
-        response.body = reply->readAll();
+        response.body = pending->body;
     }
     reply->deleteLater();
     // Last: the completion may end this client.

@@ -1,12 +1,14 @@
 #pragma once
 // Asynchronous HTTP GET and POST over QNetworkAccessManager. Requests are sent from the main
-// thread and their completion runs there; a request that receives nothing for its time-out
-// is abandoned with an error. Tests replace the shared client or pass their own.
+// thread and their completion runs there. Every request has a deadline for the whole exchange
+// and a cap on the answer's body; a request that passes either is abandoned with an error.
+// Tests replace the shared client or pass their own.
 
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,13 +27,23 @@ struct HttpResponse {
     QString error;
     // The request failed because the server's host name was not found.
     bool hostNotFound = false;
+    // The request failed because it passed its deadline, or its answer passed the body cap.
+    bool timedOut = false;
+    bool tooLarge = false;
+};
+
+struct HttpRequestLimits {
+    // From sending to the answer's last byte; a server that trickles its answer does not move
+    // it. Zero or less: no deadline.
+    std::chrono::milliseconds deadline = std::chrono::seconds(60);
+    // The most bytes of an answer's body that are kept; a longer answer fails the request.
+    qint64 maxBodyBytes = 8 * 1024 * 1024;
 };
 
 class HttpClient {
 public:
     using Completion = std::function<void(const HttpResponse &response)>;
-    // The platform's default: a request is given up after a minute without any data.
-    static constexpr int DefaultTimeoutMs = 60000;
+    using Limits = HttpRequestLimits;
 
     // A client with a network access manager of its own, or one that uses `manager` (kept by
     // the caller and living on the main thread).
@@ -41,9 +53,9 @@ public:
     HttpClient(const HttpClient &) = delete;
     HttpClient &operator=(const HttpClient &) = delete;
 
-    virtual void get(const QUrl &url, Completion completion, int timeoutMs = DefaultTimeoutMs);
+    virtual void get(const QUrl &url, Completion completion, const Limits &limits = {});
     virtual void post(const QUrl &url, const QByteArray &body, const QString &contentType,
-                      Completion completion, int timeoutMs = DefaultTimeoutMs);
+                      Completion completion, const Limits &limits = {});
 
     // Requests sent and not yet completed.
     int pendingCount() const;
@@ -54,7 +66,12 @@ public:
 
 private:
     struct Pending;
-    void send(const QNetworkRequest &request, const QByteArray *body, Completion completion, int timeoutMs);
+    void send(const QNetworkRequest &request, const QByteArray *body, Completion completion,
+              const Limits &limits);
+    // Keeps what arrived; answers true (once, with a log line) when the answer passes its cap.
+    static bool take(Pending &pending);
+    // take(), abandoning the request when the answer passed its cap.
+    static void receive(Pending &pending);
     void finish(QNetworkReply *reply);
     QNetworkAccessManager *manager();
 

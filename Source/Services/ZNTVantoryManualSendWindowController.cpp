@@ -165,7 +165,7 @@ void ZNTVantoryManualSendWindowController::sendDigitalDelivery()
             if (self)
                 self->requestFinished(response);
         },
-        m_timeoutMs);
+        HttpClient::Limits{std::chrono::milliseconds(m_timeoutMs)});
 }
 
 void ZNTVantoryManualSendWindowController::requestFinished(const HttpResponse &response)

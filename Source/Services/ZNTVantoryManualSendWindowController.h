@@ -31,6 +31,7 @@ public:
     using SelectedVersionProvider = std::function<DictionaryPtr()>;
 
     static inline const QString WindowNibName = QStringLiteral("ZNTVantoryManualSendWindow");
+    // The deadline of the whole request, however slowly the server answers.
     static constexpr int RequestTimeoutMs = 15000;
 
     ZNTVantoryManualSendWindowController(std::shared_ptr<ZNTVantory> parentPlugin,

@@ -1,6 +1,7 @@
 #include "ZNTVantoryNotificationManager.h"
 
 #include "Platform/Bundle.h"
+#include "Platform/Dispatch.h"
 #include "Platform/HttpClient.h"
 #include "Platform/Log.h"
 #include "Platform/NotificationCenter.h"
@@ -12,6 +13,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -41,26 +43,53 @@ void dropLiveTimers()
     liveTimers().clear();
 }
 
-// A feed item's id as the server sent it: a whole number, another number or a text.
+// A feed item's id as the server sent it: a whole number or a text; none for anything else.
 std::optional<Value> itemID(const QJsonValue &id)
 {
     if (id.isString())
-        return Value(id.toString());
-    if (!id.isDouble())
-        return std::nullopt;
-    const double number = id.toDouble();
-    if (std::trunc(number) == number && std::abs(number) < 9.0e15)
-        return Value(qint64(number));
-    return Value(number);
+        return ZNTVantoryNotificationManager::validItemID(Value(id.toString()));
+    if (id.isDouble())
+        return ZNTVantoryNotificationManager::validItemID(Value(id.toDouble()));
+    return std::nullopt;
 }
 
-struct FeedItem {
-    Value id;
-    QString title;
-    QString informativeText;
-};
+bool isIDCharacter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
+           c == u'_' || c == u'.' || c == u'~';
+}
+
+// A short form of a refused id for the log: its start and its length.
+QString describeID(const QJsonValue &id)
+{
+    if (id.isUndefined() || id.isNull())
+        return QStringLiteral("none");
+    const QString text = id.isString()
+                             ? id.toString()
+                             : QString::fromUtf8(QJsonDocument(QJsonArray{id}).toJson(QJsonDocument::Compact))
+                                   .mid(1)
+                                   .chopped(1);
+    if (text.size() <= 32)
+        return text;
+    return QStringLiteral("%1… (%2 characters)").arg(text.left(32)).arg(text.size());
+}
 
 } // namespace
+
+struct ZNTVantoryNotificationManager::FeedAnswer {
+    struct Item {
+        Value id;
+        QString title;
+        QString informativeText;
+    };
+    // Why the answer cannot be read; empty when it can.
+    QString error;
+    std::vector<Item> items;
+    qsizetype skipped = 0;
+    QString firstSkipped;
+    QString genericTitle;
+    QString genericInformativeText;
+};
 
 std::shared_ptr<ZNTVantoryNotificationManager> ZNTVantoryNotificationManager::create()
 {
@@ -95,7 +124,10 @@ ZNTVantoryNotificationManager::ZNTVantoryNotificationManager(Private, const Serv
 
     defaults().synchronize();
     const Value stored = defaults().value(LastNotificationDefaultsKey);
-    m_lastShownNotificationID = stored.isNull() ? Value(0) : stored;
+    const std::optional<Value> storedID = stored.isNull() ? std::nullopt : validItemID(stored);
+    if (!stored.isNull() && !storedID)
+        Log::write(QStringLiteral("Vantory: the stored last feed item ID is not usable; asking from 0"));
+    m_lastShownNotificationID = storedID.value_or(Value(0));
     m_lastNotificationID = m_lastShownNotificationID;
 }
 
@@ -120,6 +152,23 @@ QTimer *ZNTVantoryNotificationManager::newestFeedTimer()
     return timerSlot().data();
 }
 
+std::optional<Value> ZNTVantoryNotificationManager::validItemID(const Value &id)
+{
+    if (id.type() == Value::Type::Integer || id.type() == Value::Type::Double) {
+        const double number = id.toDouble();
+        if (std::trunc(number) != number || std::abs(number) >= 1.0e15)
+            return std::nullopt;
+        return Value(qint64(number));
+    }
+    if (!id.isString())
+        return std::nullopt;
+    const QString text = id.toString();
+    if (text.isEmpty() || text.size() > MaxTextIDLength ||
+        !std::all_of(text.cbegin(), text.cend(), isIDCharacter))
+        return std::nullopt;
+    return id;
+}
+
 UserNotificationCenter &ZNTVantoryNotificationManager::userNotificationCenter()
 {
     m_services.notificationCenter->setDelegate(weak_from_this());
@@ -141,62 +190,107 @@ void ZNTVantoryNotificationManager::checkFeed()
 {
     const QUrl url = feedURLWithFormat(QStringLiteral("JSON"));
     const std::weak_ptr<ZNTVantoryNotificationManager> weak = weak_from_this();
-    http().get(url, [weak, url](const HttpResponse &response) {
-        const std::shared_ptr<ZNTVantoryNotificationManager> self = weak.lock();
-        if (!self)
-            return;
-        if (!response.received) {
-            Log::write(QStringLiteral("Vantory: error trying to access feed URL %1: %2")
-                           .arg(url.toString(), response.error));
-            return;
-        }
-        self->feedDidLoad(url, response.body);
-    });
+    HttpClient::Limits limits;
+    limits.deadline = m_services.requestDeadline;
+    limits.maxBodyBytes = MaxAnswerBytes;
+    http().get(
+        url,
+        [weak, url](const HttpResponse &response) {
+            const std::shared_ptr<ZNTVantoryNotificationManager> self = weak.lock();
+            if (!self)
+                return;
+            if (!response.received) {
+                Log::write(QStringLiteral("Vantory: error trying to access feed URL %1: %2")
+                               .arg(url.toString(), response.error));
+                return;
+            }
+            self->feedDidLoad(url, response.body);
+        },
+        limits);
 }
 
 void ZNTVantoryNotificationManager::feedDidLoad(const QUrl &url, const QByteArray &body)
 {
-    auto parseError = [&url](const QString &error) {
-        Log::write(
-            QStringLiteral("Vantory: error trying to parse feed URL %1: %2").arg(url.toString(), error));
-    };
+    // Even a body at the cap takes tens of milliseconds to parse: not on the main thread.
+    const std::weak_ptr<ZNTVantoryNotificationManager> weak = weak_from_this();
+    Dispatch::globalQueue().async([weak, url, body] {
+        auto answer = std::make_shared<const FeedAnswer>(parseFeedAnswer(body));
+        Dispatch::mainQueue().async([weak, url, answer] {
+            if (const std::shared_ptr<ZNTVantoryNotificationManager> self = weak.lock())
+                self->applyFeedAnswer(url, *answer);
+        });
+    });
+}
+
+ZNTVantoryNotificationManager::FeedAnswer
+ZNTVantoryNotificationManager::parseFeedAnswer(const QByteArray &body)
+{
+    FeedAnswer answer;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError)
-        return parseError(error.errorString());
-    if (!document.isObject())
-        return parseError(QStringLiteral("the answer is not a JSON object"));
+    if (error.error != QJsonParseError::NoError) {
+        answer.error = error.errorString();
+        return answer;
+    }
+    if (!document.isObject()) {
+        answer.error = QStringLiteral("the answer is not a JSON object");
+        return answer;
+    }
     const QJsonObject response = document.object();
     const QJsonValue notifications = response.value(QStringLiteral("notifications"));
     if (notifications.isUndefined() || notifications.isNull())
-        return;
-    if (!notifications.isArray())
-        return parseError(QStringLiteral("\"notifications\" is not a list"));
-
-    // An item without an id could never be marked as seen; it is left out.
-    std::vector<FeedItem> items;
+        return answer;
+    if (!notifications.isArray()) {
+        answer.error = QStringLiteral("\"notifications\" is not a list");
+        return answer;
+    }
+    // An item without a usable id could never be marked as seen, and its id would go into
+    // every later request's address: it is left out.
     for (const QJsonValue &entry : notifications.toArray()) {
         const QJsonObject item = entry.toObject();
         const std::optional<Value> id = itemID(item.value(kIDKey));
-        if (!id)
+        if (!id) {
+            if (answer.skipped++ == 0)
+                answer.firstSkipped = describeID(item.value(kIDKey));
             continue;
-        items.push_back({*id, item.value(QStringLiteral("title")).toString(),
-                         item.value(QStringLiteral("informativeText")).toString()});
+        }
+        answer.items.push_back({*id, item.value(QStringLiteral("title")).toString(),
+                                item.value(QStringLiteral("informativeText")).toString()});
     }
-    const qsizetype count = qsizetype(items.size());
+    answer.genericTitle = response.value(QStringLiteral("genericTitle")).toString();
+    answer.genericInformativeText = response.value(QStringLiteral("genericInformativeText")).toString();
+    return answer;
+}
+
+void ZNTVantoryNotificationManager::applyFeedAnswer(const QUrl &url, const FeedAnswer &answer)
+{
+    if (!answer.error.isEmpty()) {
+        Log::write(QStringLiteral("Vantory: error trying to parse feed URL %1: %2")
+                       .arg(url.toString(), answer.error));
+        return;
+    }
+    if (answer.skipped > 0) {
+        Log::write(
+            QStringLiteral("Vantory: feed URL %1: skipped %2 item(s) without a usable ID (a whole number, "
+                           "or 1 to %3 letters, digits, '-', '_', '.' or '~'); first ID: %4")
+                .arg(url.toString())
+                .arg(answer.skipped)
+                .arg(MaxTextIDLength)
+                .arg(answer.firstSkipped));
+    }
+    const qsizetype count = qsizetype(answer.items.size());
     if (count == 0)
         return;
     setUnreadCount(Value(qint64(count)));
     if (count <= 2) {
-        for (const FeedItem &item : items) {
+        for (const FeedAnswer::Item &item : answer.items) {
             scheduleFeedNotice(item.title, item.informativeText,
                                LastNotificationDefaultsKey + item.id.toString(), item.id);
         }
         return;
     }
-    const Value lastID = items.back().id;
-    scheduleFeedNotice(response.value(QStringLiteral("genericTitle")).toString(),
-                       response.value(QStringLiteral("genericInformativeText")).toString(),
+    const Value lastID = answer.items.back().id;
+    scheduleFeedNotice(answer.genericTitle, answer.genericInformativeText,
                        LastNotificationDefaultsKey + QLatin1Char('_') + lastID.toString(), lastID);
 }
 

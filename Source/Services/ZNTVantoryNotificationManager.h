@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class HttpClient;
 class UserDefaults;
@@ -41,6 +42,13 @@ class ZNTVantoryNotificationManager final
 
 public:
     static constexpr std::chrono::milliseconds PollInterval = std::chrono::seconds(600);
+    static constexpr std::chrono::milliseconds RequestDeadline = std::chrono::seconds(60);
+    // A feed answer holds a few items; anything larger is refused unread, which also bounds
+    // the time its parse takes on the main thread.
+    static constexpr qint64 MaxAnswerBytes = 2 * 1024 * 1024;
+    // Item ids: whole numbers of at most 15 digits, or texts of 1 to 64 letters, digits, "-",
+    // "_", "." and "~" (so they stand in the request's address as they are).
+    static constexpr qsizetype MaxTextIDLength = 64;
     static inline const QString LastNotificationDefaultsKey =
         QStringLiteral("ZNTVantoryPro1LastNotification");
 
@@ -50,6 +58,7 @@ public:
         UserNotificationCenter *notificationCenter = nullptr;
         UserDefaults *defaults = nullptr;
         std::chrono::milliseconds pollInterval = PollInterval;
+        std::chrono::milliseconds requestDeadline = RequestDeadline;
     };
 
     // init: reads the feed address and the last seen item, polls at once and starts the timer.
@@ -94,8 +103,15 @@ public:
     // The process-wide slot: the timer of the newest client; none once that client is gone.
     static QTimer *newestFeedTimer();
 
+    // The id as a value when it has the form above; none otherwise.
+    static std::optional<Value> validItemID(const Value &id);
+
 private:
+    struct FeedAnswer;
+    // Parses on a global queue (a pure function of the body), then applies on the main queue.
     void feedDidLoad(const QUrl &url, const QByteArray &body);
+    static FeedAnswer parseFeedAnswer(const QByteArray &body);
+    void applyFeedAnswer(const QUrl &url, const FeedAnswer &answer);
     void scheduleFeedNotice(const QString &title, const QString &text, const QString &identifier,
                             const Value &id);
     HttpClient &http() const;

@@ -2,6 +2,7 @@
 
 #include "Platform/Dispatch.h"
 #include "Platform/HttpClient.h"
+#include "Platform/Log.h"
 
 #include "TestSupport.h"
 
@@ -13,6 +14,8 @@
 #include <thread>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 // Any status is an answer; only the transport failing is a failure.
 TEST(HttpClientTest, GetAndPostCompleteOnTheMainThreadWithTheServersAnswer)
@@ -71,8 +74,7 @@ TEST(HttpClientTest, RefusedConnectionsAndSilentServersFailWithAnError)
     client.get(QUrl(QStringLiteral("http://127.0.0.1:%1/feed").arg(closedPort)),
                [&](const HttpResponse &r) { refused = r; });
     std::optional<HttpResponse> timedOut;
-    client.get(
-        silent.url(), [&](const HttpResponse &r) { timedOut = r; }, 300);
+    client.get(silent.url(), [&](const HttpResponse &r) { timedOut = r; }, {300ms});
     ASSERT_TRUE(TestSupport::waitUntil([&] { return refused && timedOut; }, 10000));
 
     EXPECT_FALSE(refused->received);
@@ -83,6 +85,63 @@ TEST(HttpClientTest, RefusedConnectionsAndSilentServersFailWithAnError)
     EXPECT_EQ(client.pendingCount(), 0);
 }
 
+struct HostileCase {
+    const char *name;
+    FeedServer::Answer answer;
+    HttpClient::Limits limits;
+    bool timedOut;
+    bool tooLarge;
+};
+
+// Whatever the server does, a request ends by its deadline or its cap: a body is never kept
+// beyond the cap, and a trickle of bytes does not keep a request alive.
+TEST(HttpClientTest, AnswersPastTheCapOrTheDeadlineFailTheRequest)
+{
+    const QByteArray big(3 * 1024 * 1024, 'x');
+    const QByteArray small(1000, 'y');
+    const QList<HostileCase> cases = {
+        {"declared length over the cap", {big}, {10s, 1024 * 1024}, false, true},
+        {"undeclared length over the cap", {big, 200, false, 0, false}, {10s, 1024 * 1024}, false, true},
+        {"a body exactly at the cap", {small}, {10s, 1000}, false, false},
+        {"one byte every 50 ms", {small, 200, false, 50}, {400ms, 1024 * 1024}, true, false},
+        {"no answer at all", {"", 200, true}, {400ms, 1024 * 1024}, true, false},
+    };
+    for (const HostileCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        FeedServer server;
+        server.setAnswers({c.answer});
+        HttpClient client;
+        Log::startCapture();
+        std::optional<HttpResponse> response;
+        client.get(
+            server.url(), [&](const HttpResponse &r) { response = r; }, c.limits);
+        // Well within the trickle's 50 s and far beyond the deadlines.
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return response.has_value(); }, 8000));
+        const QStringList logged = Log::capturedLines().filter("larger than");
+        Log::stopCapture();
+
+        EXPECT_EQ(response->timedOut, c.timedOut);
+        EXPECT_EQ(response->tooLarge, c.tooLarge);
+        EXPECT_EQ(client.pendingCount(), 0);
+        if (c.timedOut || c.tooLarge) {
+            EXPECT_FALSE(response->received);
+            EXPECT_TRUE(response->body.isEmpty());
+            EXPECT_FALSE(response->error.isEmpty());
+        } else {
+            EXPECT_TRUE(response->received) << response->error.toStdString();
+            EXPECT_EQ(response->body, c.answer.body);
+        }
+        if (c.tooLarge) {
+            ASSERT_EQ(logged.size(), 1);
+            EXPECT_EQ(logged.first(), "Vantory: the answer from " + server.url().toString() +
+                                          " is larger than 1048576 bytes; the request was given up");
+            EXPECT_EQ(response->error, "The answer is larger than 1048576 bytes.");
+        } else {
+            EXPECT_TRUE(logged.isEmpty());
+        }
+    }
+}
+
 // The owner of a request may go with its client: nothing is called afterwards.
 TEST(HttpClientTest, ADestroyedClientCompletesNothing)
 {
@@ -91,8 +150,7 @@ TEST(HttpClientTest, ADestroyedClientCompletesNothing)
     bool called = false;
     {
         HttpClient client;
-        client.get(
-            silent.url(), [&](const HttpResponse &) { called = true; }, 200);
+        client.get(silent.url(), [&](const HttpResponse &) { called = true; }, {200ms});
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !silent.requests().isEmpty(); }));
     }
     TestSupport::waitUntil([] { return false; }, 400);

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -60,9 +61,25 @@ void FeedServer::serve(QTcpSocket *socket)
             return;
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\n";
         reply += "Content-Type: application/json\r\nConnection: close\r\n";
-        reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n" + answer.body;
-        socket->write(reply);
-        socket->disconnectFromHost();
+        if (answer.declareLength)
+            reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+        socket->write(reply + "\r\n");
+        if (answer.dripMs <= 0) {
+            socket->write(answer.body);
+            socket->disconnectFromHost();
+            return;
+        }
+        auto *drip = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        QObject::connect(drip, &QTimer::timeout, socket, [socket, drip, sent, body = answer.body] {
+            if (socket->state() != QAbstractSocket::ConnectedState || *sent >= body.size()) {
+                drip->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(body.mid((*sent)++, 1));
+        });
+        drip->start(answer.dripMs);
     });
 }
 

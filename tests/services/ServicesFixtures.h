@@ -14,13 +14,17 @@
 #include <functional>
 
 // Answers every request with the next scripted answer (the last one repeats); records the
-// requests. An answer with `silent` set never replies.
+// requests. An answer with `silent` set never replies; one with `dripMs` sends its head at
+// once and then one byte of its body every `dripMs`; one without `declareLength` sends no
+// Content-Length and ends by closing the connection.
 class FeedServer final {
 public:
     struct Answer {
         QByteArray body;
         int status = 200;
         bool silent = false;
+        int dripMs = 0;
+        bool declareLength = true;
     };
     struct Request {
         QByteArray method;
@@ -31,7 +35,12 @@ public:
 
     FeedServer();
     ~FeedServer();
-    void setAnswers(QList<Answer> answers) { m_answers = std::move(answers); }
+    // The script starts again from its first answer.
+    void setAnswers(QList<Answer> answers)
+    {
+        m_answers = std::move(answers);
+        m_next = 0;
+    }
     QUrl url(const QString &path = QStringLiteral("/feed")) const;
     const QList<Request> &requests() const { return m_requests; }
     quint16 port() const { return m_server.serverPort(); }

@@ -229,14 +229,111 @@ TEST_F(FeedClientTest, ShowingTheNewsMarksDeliveredItemsSeenAcrossLaunches)
         relaunched->feedURLWithFormat("HTML").toString().endsWith("?format=HTML&lastNotificationID=4"));
 }
 
-// An id is the feed's text: it stays one value in the next request's address.
-TEST_F(FeedClientTest, AnIDFromTheFeedCannotAddParametersToTheNextRequest)
+struct IDCase {
+    const char *name;
+    QJsonValue id;
+    // The id as a notice carries it and the next request asks from it; none when refused.
+    std::optional<Value> accepted;
+};
+
+// Only short ids of a plain form are taken: anything else would go into every later request's
+// address and the stored default. A refused item is logged (briefly) and left out.
+TEST_F(FeedClientTest, OnlyItemIDsOfASaneLengthAndFormAreTaken)
 {
-    server.setAnswers({{feed({item("9&format=HTML")})}, {feed({})}});
-    const auto client = make(200ms);
-    ASSERT_TRUE(waitForRequests(2));
-    EXPECT_EQ(server.requests().at(1).target, "/feed?format=JSON&lastNotificationID=9%26format%3DHTML");
-    EXPECT_EQ(center.deliveredNotifications().first().identifier, kPrefix + "9&format=HTML");
+    const QString longest(64, 'a');
+    const QList<IDCase> cases = {
+        {"whole number", 7, Value(7)},
+        {"whole number as a floating value", 12.0, Value(12)},
+        {"largest whole number", 999999999999999.0, Value(qint64(999999999999999))},
+        {"plain text", "x-Y_z.9~", Value("x-Y_z.9~")},
+        {"text of 64 characters", longest, Value(longest)},
+        {"text that adds a parameter", "9&format=HTML", std::nullopt},
+        {"text with a space", "9 1", std::nullopt},
+        {"empty text", "", std::nullopt},
+        {"text of 65 characters", QString(65, 'a'), std::nullopt},
+        {"text of a million characters", QString(1000000, '7'), std::nullopt},
+        {"fraction", 1.5, std::nullopt},
+        {"number of 16 digits", 1.0e15, std::nullopt},
+        {"boolean", true, std::nullopt},
+        {"list", QJsonArray{1}, std::nullopt},
+        {"no id", QJsonValue(QJsonValue::Undefined), std::nullopt},
+    };
+    for (const IDCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        center.removeAllDeliveredNotifications();
+        QJsonObject entry{{"title", "Tip"}, {"informativeText", "Text"}};
+        if (!c.id.isUndefined())
+            entry.insert("ID", c.id);
+        // A good item after it: a refused one does not spoil the rest of the answer.
+        server.setAnswers({{feed({entry, item(3)})}, {feed({})}});
+        const int before = int(server.requests().size());
+        const auto client = make(100ms);
+        ASSERT_TRUE(waitForRequests(before + 2));
+
+        const QList<UserNotification> delivered = center.deliveredNotifications();
+        const QString next = QString::fromUtf8(server.requests().at(before + 1).target);
+        const QStringList logged = logLines("without a usable ID");
+        if (c.accepted) {
+            ASSERT_EQ(delivered.size(), 2);
+            EXPECT_EQ(delivered.first().userInfo->value("ID"), *c.accepted);
+            EXPECT_EQ(delivered.first().identifier, kPrefix + c.accepted->toString());
+            EXPECT_EQ(client->unreadCount().toInt(), 2);
+            EXPECT_TRUE(logged.isEmpty());
+        } else {
+            ASSERT_EQ(delivered.size(), 1);
+            EXPECT_EQ(delivered.first().userInfo->value("ID"), Value(3));
+            EXPECT_EQ(client->unreadCount().toInt(), 1);
+            ASSERT_EQ(logged.size(), 1);
+            EXPECT_TRUE(logged.first().contains("skipped 1 item(s)"));
+            EXPECT_LT(logged.first().size(), 400);
+        }
+        EXPECT_EQ(next, "/feed?format=JSON&lastNotificationID=3");
+        Log::stopCapture();
+        Log::startCapture();
+    }
+}
+
+TEST_F(FeedClientTest, AStoredIDOfTheWrongFormIsNotAskedFrom)
+{
+    server.setAnswers({{feed({})}});
+    defaults->setValue(Value(QString(1000, 'x')), "ZNTVantoryPro1LastNotification");
+    const auto client = make();
+    EXPECT_EQ(client->lastShownNotificationID(), Value(0));
+    ASSERT_TRUE(waitForRequests(1));
+    EXPECT_EQ(server.requests().first().target, "/feed?format=JSON&lastNotificationID=0");
+    EXPECT_EQ(logLines("stored last feed item ID").size(), 1);
+}
+
+struct HostileFeedCase {
+    const char *name;
+    FeedServer::Answer answer;
+};
+
+// A feed server that sends too much, trickles or hangs costs one failed poll: it is logged
+// by its deadline, nothing is shown and the count stays.
+TEST_F(FeedClientTest, OversizedTricklingAndHangingAnswersFailTheirPollByTheDeadline)
+{
+    const QByteArray huge = feed(items(1, 3)).replace("Text 1", QByteArray(3 * 1024 * 1024, 'x'));
+    const QList<HostileFeedCase> cases = {
+        {"three megabytes", {huge}},
+        {"three megabytes, undeclared", {huge, 200, false, 0, false}},
+        {"one byte every 50 ms", {feed(items(1, 3)), 200, false, 50}},
+        {"no answer", {"", 200, true}},
+    };
+    for (const HostileFeedCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setAnswers({c.answer});
+        const auto client =
+            ZNTVantoryNotificationManager::create({&http, &center, defaults.get(), 600s, 400ms});
+        client->setUnreadCount(2);
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return !logLines("Vantory: error trying to access feed URL").isEmpty(); }, 8000));
+        EXPECT_EQ(client->unreadCount().toInt(), 2);
+        EXPECT_TRUE(center.deliveredNotifications().isEmpty());
+        EXPECT_EQ(http.pendingCount(), 0);
+        Log::stopCapture();
+        Log::startCapture();
+    }
 }
 
 TEST_F(FeedClientTest, ClickingANoticeSelectsTheNewsTabOrOpensTheChecklist)

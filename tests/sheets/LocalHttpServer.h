@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 struct RecordedRequest {
     QByteArray method;
@@ -58,6 +59,8 @@ public:
     }
     // Reads requests and never answers (time-outs).
     void stayQuiet() { m_silent = true; }
+    // Sends the answer's head at once and then one byte of its body every `ms`.
+    void drip(int ms) { m_dripMs = ms; }
 
     const QList<RecordedRequest> &requests() const { return m_requests; }
 
@@ -105,6 +108,20 @@ private:
         answer += "Content-Type: " + contentType + "; charset=utf-8\r\n";
         answer += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
         answer += "Connection: close\r\n\r\n";
+        if (m_dripMs > 0) {
+            socket->write(answer);
+            auto *timer = new QTimer(socket);
+            connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent = qsizetype(0)]() mutable {
+                if (sent < body.size())
+                    socket->write(body.mid(sent++, 1));
+                else {
+                    timer->stop();
+                    socket->disconnectFromHost();
+                }
+            });
+            timer->start(m_dripMs);
+            return;
+        }
         answer += body;
         socket->write(answer);
         socket->disconnectFromHost();
@@ -117,4 +134,5 @@ private:
     int m_status = 200;
     QByteArray m_body = "OK";
     bool m_silent = false;
+    int m_dripMs = 0;
 };

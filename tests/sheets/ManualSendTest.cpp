@@ -289,6 +289,19 @@ TEST(ManualSend, FailedRequestsReportTheErrorAndOnlyAnUnknownHostItsAddress)
         EXPECT_TRUE(f.sheet->sendButton()->isEnabled());
         EXPECT_TRUE(f.sheet->sendProgressIndicator()->isHidden());
     }
+    {
+        // The deadline is for the whole request: a byte every 50 ms does not extend it.
+        SCOPED_TRACE("an answer trickled one byte at a time");
+        LocalHttpServer server;
+        server.answerWith(200, QByteArray(2000, 'x'));
+        server.drip(50);
+        ManualSendFixture f(server.address());
+        f.sheet->setRequestTimeout(400);
+        const QList<StyledRun> shown = f.send(QStringLiteral("buyer@example.com"));
+        ASSERT_EQ(shown.size(), 3);
+        EXPECT_EQ(shown[2], red(notConnected + QStringLiteral("The request timed out.\n")));
+        EXPECT_TRUE(f.sheet->sendButton()->isEnabled());
+    }
 }
 
 TEST(ManualSend, OnlyOneRequestRunsAtATime)
