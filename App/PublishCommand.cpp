@@ -107,7 +107,8 @@ int PublishCommand::run(const QStringList &arguments)
         out() << "  folder  " << QDir(folder).relativeFilePath(plugin) << "\n";
     }
     out() << result.pageFiles.size() << " page(s), " << result.pluginFolders.size() << " plug-in folder(s), "
-          << result.resourceFiles << " resource file(s), " << result.bytes << " bytes\n";
+          << result.resourceFiles << " resource file(s); " << result.files << " file(s) written, "
+          << result.bytes << " bytes\n";
     out().flush();
     if (!result.ok) {
         for (const QString &problem : result.problems) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-bool copyFile(const QString &source, const QString &target, QString *error)
+bool copyFile(const QString &source, const QString &target, QString *error, qint64 &bytes)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -37,18 +37,21 @@ bool copyFile(const QString &source, const QString &target, QString *error)
         *error = QStringLiteral("could not write %1: %2").arg(target, out.errorString());
         return false;
     }
+    bytes += in.size();
     return true;
 }
 
 } // namespace
 
-bool FolderCopy::copy(const QString &source, const QString &target, QString *error, int *files)
+bool FolderCopy::copy(const QString &source, const QString &target, QString *error, int *files, qint64 *bytes)
 {
     int copied = 0;
     int &count = files ? *files : copied;
+    qint64 copiedBytes = 0;
+    qint64 &size = bytes ? *bytes : copiedBytes;
     const QFileInfo info(source);
     if (info.isFile()) {
-        if (!copyFile(source, target, error)) {
+        if (!copyFile(source, target, error, size)) {
             return false;
         }
         ++count;
@@ -75,7 +78,7 @@ bool FolderCopy::copy(const QString &source, const QString &target, QString *err
             }
             continue;
         }
-        if (!copyFile(entry.filePath(), destination, error)) {
+        if (!copyFile(entry.filePath(), destination, error, size)) {
             return false;
         }
         ++count;

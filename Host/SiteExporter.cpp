@@ -92,15 +92,52 @@ SiteExporter::Result SiteExporter::exportSite(const QString &outputFolder, const
         return result;
     }
 
+    // A preview is no site export: plug-ins that record a publish when a site export ends
+    // must not hear of one.
+    const bool siteExport = !isPreviewMode(mode);
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    center.postNotification(kRWExporterSiteExportDidStart, m_document.get());
-    for (const RWPagePtr &page : m_document->pages()) {
-        exportPage(page, root, mode, result);
+    if (siteExport) {
+        center.postNotification(kRWExporterSiteExportDidStart, m_document.get());
     }
-    writeResources(root, result);
-    center.postNotification(kRWExporterSiteExportDidEnd, m_document.get());
-    result.ok = result.problems.isEmpty();
+    const QList<RWPagePtr> pages = m_document->pages();
+    const RWSiteFolderPtr resources = m_document->resources();
+    const int total = int(pages.size() + (resources ? resources->allResources().size() : 0));
+    int done = 0;
+    for (const RWPagePtr &page : pages) {
+        if (!goOn(done, total, page->title(), result)) {
+            break;
+        }
+        exportPage(page, root, mode, result);
+        ++done;
+    }
+    if (!result.cancelled) {
+        writeResources(root, result, done, total);
+    }
+    if (siteExport) {
+        center.postNotification(kRWExporterSiteExportDidEnd, m_document.get());
+    }
+    if (!result.cancelled && m_progress) {
+        m_progress(total, total, QString());
+    }
+    result.ok = result.problems.isEmpty() && !result.cancelled;
     return result;
+}
+
+bool SiteExporter::goOn(int done, int total, const QString &step, Result &result)
+{
+    if (result.cancelled) {
+        return false;
+    }
+    if (!m_progress || m_progress(done, total, step)) {
+        return true;
+    }
+    result.cancelled = true;
+    for (const RWPagePtr &page : m_document->pages()) {
+        if (const RWAbstractPluginPtr plugin = page->plugin()) {
+            plugin->cancelExport();
+        }
+    }
+    return false;
 }
 
 void SiteExporter::exportPage(const RWPagePtr &page, const QString &root, const QString &mode, Result &result)
@@ -128,7 +165,8 @@ void SiteExporter::exportPage(const RWPagePtr &page, const QString &root, const 
         for (const QString &file : plugin->extraFilesNeededInExportFolder(params)) {
             QString error;
             QDir().mkpath(filesFolder);
-            if (!FolderCopy::copy(file, filesFolder + u'/' + QFileInfo(file).fileName(), &error)) {
+            if (!FolderCopy::copy(file, filesFolder + u'/' + QFileInfo(file).fileName(), &error,
+                                  &result.files, &result.bytes)) {
                 fail(result, error);
             }
         }
@@ -164,7 +202,7 @@ void SiteExporter::copyPluginFolders(const RWAbstractPlugin &plugin, const Dicti
     for (const QString &folder : *folders) {
         const QString destination = target + u'/' + QFileInfo(folder).fileName();
         QString error;
-        if (!FolderCopy::copy(folder, destination, &error)) {
+        if (!FolderCopy::copy(folder, destination, &error, &result.files, &result.bytes)) {
             fail(result, error);
             continue;
         }
@@ -172,13 +210,16 @@ void SiteExporter::copyPluginFolders(const RWAbstractPlugin &plugin, const Dicti
     }
 }
 
-void SiteExporter::writeResources(const QString &root, Result &result)
+void SiteExporter::writeResources(const QString &root, Result &result, int &done, int total)
 {
     const RWSiteFolderPtr resources = m_document->resources();
     if (!resources) {
         return;
     }
     for (const RWSiteResourcePtr &resource : resources->allResources()) {
+        if (!goOn(done++, total, resource->name(), result)) {
+            return;
+        }
         const QString folder = resources->folderPathOfResource(resource->identifier()).value_or(QString());
         if (!isPlainPath(folder) || !isPlainName(resource->name())) {
             fail(result, QStringLiteral("resource '%1' has an unusable name").arg(resource->name()));
@@ -203,6 +244,7 @@ bool SiteExporter::writeFile(const QString &path, const QByteArray &data, Result
         fail(result, QStringLiteral("could not write %1: %2").arg(path, file.errorString()));
         return false;
     }
+    ++result.files;
     result.bytes += data.size();
     return true;
 }

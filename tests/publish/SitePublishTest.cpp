@@ -269,3 +269,56 @@ TEST_F(SitePublish, UnsafePageAndResourceNamesFailTheExportWithoutWritingOutside
     EXPECT_TRUE(QFileInfo::exists(site + "/shop/index.php"));
     EXPECT_FALSE(SiteExporter(document).exportSite(site, "bogus").ok);
 }
+
+TEST_F(SitePublish, SummaryCountsEveryFileWrittenAndTheirBytes)
+{
+    const QString site = m_temp.filePath("counted");
+    const SiteExporter::Result result = SiteExporter(document).exportSite(site, "publish");
+    ASSERT_TRUE(result.ok) << result.problems.join('\n').toStdString();
+    int files = 0;
+    qint64 bytes = 0;
+    for (QDirIterator it(site, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        ++files;
+        bytes += QFileInfo(it.next()).size();
+    }
+    EXPECT_EQ(result.files, files);
+    EXPECT_EQ(result.bytes, bytes);
+    EXPECT_GT(result.bytes, QFileInfo(site + "/rw_common/plugins/vantorypro/data/products.json").size());
+}
+
+TEST_F(SitePublish, ProgressNamesEachStepAndCancellingStopsTheExport)
+{
+    auto about = std::make_shared<RWPage>("About");
+    about->setFolder("about");
+    document->addPage(about);
+    int ended = 0;
+    NotificationCenter::defaultCenter().addObserver(this, kRWExporterSiteExportDidEnd,
+                                                    [&](const Notification &) { ++ended; });
+
+    QStringList steps;
+    SiteExporter exporter(document);
+    exporter.setProgressHandler([&](int done, int total, const QString &step) {
+        steps << QStringLiteral("%1/%2 %3").arg(done).arg(total).arg(step);
+        return true;
+    });
+    ASSERT_TRUE(exporter.exportSite(m_temp.filePath("whole"), "publish").ok);
+    EXPECT_EQ(steps, QStringList({"0/3 Shop", "1/3 About", "2/3 mug photo.png", "3/3 "}));
+    EXPECT_EQ(ended, 1);
+
+    // Cancelled before the second page: the first is written, nothing after it.
+    const QString site = m_temp.filePath("cancelled");
+    exporter.setProgressHandler([](int done, int, const QString &) { return done < 1; });
+    const SiteExporter::Result result = exporter.exportSite(site, "publish");
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.pageFiles, QStringList{"shop/index.php"});
+    EXPECT_FALSE(QFileInfo::exists(site + "/about"));
+    EXPECT_FALSE(QFileInfo::exists(site + "/resources"));
+    EXPECT_EQ(ended, 2) << "the plug-ins hear that the export ended";
+
+    // A preview is no site export.
+    exporter.setProgressHandler({});
+    ASSERT_TRUE(exporter.exportSite(m_temp.filePath("preview"), "preview").ok);
+    EXPECT_EQ(ended, 2);
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
