@@ -9,13 +9,16 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcmark-dev fonts-font-awesome libphp-phpmailer php-cli
   clang libclang-rt-14-dev clang-format python3
-  libjs-jquery dbus-daemon
+  libjs-jquery dbus-daemon chromium
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# npm installs the front end's UIkit and jQuery at configure time (the versions package-lock.json
+# pins); any Node.js with npm will do, Debian's when there is none.
+command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"

@@ -1,4 +1,4 @@
-<div id="vantory-shop" class="vantory">
+<div id="vantory-shop" class="vantory uk-container uk-container-center">
 <header class="vantory-header">
 %VT_CONTENT_HEADER%
 </header>

@@ -1,3 +1,4 @@
+#include "PhpServer.h"
 #include "PublishFixture.h"
 
 #include "Source/NSStringAdditions.h"
@@ -5,95 +6,9 @@
 #include "Host/RWSiteResource.h"
 #include "Host/SiteExporter.h"
 
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTcpServer>
-#include <QTcpSocket>
-
-namespace {
-
-// php's built-in web server on a free port of 127.0.0.1, serving one folder.
-class PhpServer {
-public:
-    explicit PhpServer(const QString &root)
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        m_port = probe.serverPort();
-        probe.close();
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(QStringLiteral("php"),
-                        {QStringLiteral("-d"), QStringLiteral("display_errors=1"), QStringLiteral("-d"),
-                         QStringLiteral("error_reporting=-1"), QStringLiteral("-d"),
-                         QStringLiteral("log_errors=1"), QStringLiteral("-S"),
-                         QStringLiteral("127.0.0.1:%1").arg(m_port), QStringLiteral("-t"), root});
-        m_process.waitForStarted();
-        TestSupport::waitUntil([this] {
-            QTcpSocket socket;
-            socket.connectToHost(QHostAddress::LocalHost, m_port);
-            return socket.waitForConnected(100);
-        });
-    }
-    ~PhpServer()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(3000);
-    }
-    QString log()
-    {
-        m_log += QString::fromUtf8(m_process.readAllStandardError() + m_process.readAllStandardOutput());
-        return m_log;
-    }
-
-    struct Answer {
-        int status = 0;
-        QByteArray body;
-    };
-    Answer get(const QString &path)
-    {
-        QNetworkAccessManager network;
-        QNetworkReply *reply =
-            network.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path))));
-        TestSupport::waitUntil([reply] { return reply->isFinished(); }, 15000);
-        Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
-        reply->deleteLater();
-        return answer;
-    }
-
-    Answer post(const QString &path, const QByteArray &form)
-    {
-        QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path)));
-        request.setHeader(QNetworkRequest::ContentTypeHeader,
-                          QStringLiteral("application/x-www-form-urlencoded"));
-        QNetworkReply *reply = network.post(request, form);
-        TestSupport::waitUntil([reply] { return reply->isFinished(); }, 15000);
-        Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
-        reply->deleteLater();
-        return answer;
-    }
-
-private:
-    quint16 m_port = 0;
-    QProcess m_process;
-    QString m_log;
-};
-
-bool hasPhpComplaint(const QString &text)
-{
-    for (const char *word : {"Warning", "Notice", "Deprecated", "Fatal error", "Parse error", "Uncaught"}) {
-        if (text.contains(QLatin1String(word))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
 
 class SitePublish : public PublishFixture {
 protected:

@@ -17,6 +17,7 @@ if (is_file(VT_DATA_DIR . '/config.php')) {
     require_once VT_DATA_DIR . '/config.php';
 }
 require_once __DIR__ . '/data.php';
+require_once __DIR__ . '/options.php';
 require_once __DIR__ . '/render.php';
 require_once __DIR__ . '/requests.php';
 

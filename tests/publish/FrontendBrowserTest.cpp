@@ -1,0 +1,334 @@
+// The published shop in a real browser: php -S serves the site, headless Chromium loads the
+// pages and reads computed styles, form state and the console. Screenshots go to the test
+// output folder.
+
+#include "HeadlessChromium.h"
+#include "PhpServer.h"
+#include "PublishFixture.h"
+
+#include "Host/RWApplication.h"
+#include "Host/RWDocumentFile.h"
+#include "Host/SiteExporter.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+void PrintTo(const QJsonValue &value, std::ostream *os)
+{
+    *os << QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
+}
+
+namespace {
+
+QString shippedUIkitSheet()
+{
+    QFile file(ZNTVantoryExportFolder::frontendFolder() +
+               QStringLiteral("/resources/uikit/css/uikit.min.css"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+ZNTVantoryPtr shopOf(const RWDocument &document)
+{
+    for (const RWPagePtr &page : document.pages())
+        if (auto shop = std::dynamic_pointer_cast<ZNTVantory>(page->plugin()))
+            return shop;
+    return nullptr;
+}
+
+} // namespace
+
+class FrontendBrowser : public PublishFixture {
+protected:
+    void SetUp() override
+    {
+        if (HeadlessChromium::executable().isEmpty())
+            GTEST_SKIP() << "no chromium (Debian package chromium) on PATH";
+        if (QStandardPaths::findExecutable(QStringLiteral("php")).isEmpty())
+            GTEST_SKIP() << "php is not installed";
+        PublishFixture::SetUp();
+        ZNTVantory::registerPluginClass();
+        QString error;
+        ASSERT_TRUE(m_browser.start(m_temp.filePath("profile"), 1200, 900, &error)) << error.toStdString();
+    }
+    void TearDown() override
+    {
+        if (plugin)
+            PublishFixture::TearDown();
+    }
+
+    // Loads the page and expects it to report no error.
+    void open(PhpServer &server, const QString &path)
+    {
+        QString error;
+        ASSERT_TRUE(m_browser.open(server.url(path), &error)) << error.toStdString();
+        // Fonts load after the load event when the page first uses them.
+        evaluate("document.fonts.ready.then(() => true)");
+        EXPECT_EQ(m_browser.pageErrors(), QStringList{}) << path.toStdString();
+    }
+    QJsonValue evaluate(const QString &script)
+    {
+        QString error;
+        const QJsonValue value = m_browser.evaluate(script, &error);
+        EXPECT_TRUE(error.isEmpty()) << script.toStdString() << ": " << error.toStdString();
+        return value;
+    }
+    QString style(const QString &selector, const QString &property)
+    {
+        return evaluate(QStringLiteral("getComputedStyle(document.querySelector(%1))[%2]")
+                            .arg(quoted(selector), quoted(property)))
+            .toString();
+    }
+    void screenshot(const QString &name)
+    {
+        QString error;
+        const QString path = TestSupport::outputDirectory() + QLatin1Char('/') + name;
+        EXPECT_TRUE(m_browser.screenshot(path, &error)) << error.toStdString();
+    }
+    static QString quoted(const QString &text)
+    {
+        return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
+            .mid(1)
+            .chopped(1);
+    }
+
+    HeadlessChromium m_browser;
+};
+
+// The demo document as published: UIkit styles both pages, its icon font loads, and a
+// customised UIkit sheet published as style.css replaces the shipped one.
+TEST_F(FrontendBrowser, DemoShopIsStyledByUIkitThenByTheCustomisedSheet)
+{
+    QString error;
+    const RWDocumentPtr demo = RWDocumentFile::read(QStringLiteral(VANTORY_DEMO_DOCUMENT), &error);
+    ASSERT_TRUE(demo) << error.toStdString();
+    const ZNTVantoryPtr shop = shopOf(*demo);
+    ASSERT_TRUE(shop);
+    shop->setSharedNotificationManager(std::make_shared<RecordingFeedClient>());
+    RWApplication::shared().addWindow(demo);
+    const QString site = m_temp.filePath("demo");
+    SiteExporter::Result result = SiteExporter(demo).exportSite(site, "publish");
+    ASSERT_TRUE(result.ok) << result.problems.join('\n').toStdString();
+    ASSERT_EQ(result.pageFiles.filter("index.php").size(), 1) << result.pageFiles.join(' ').toStdString();
+    const QString shopPage = QLatin1Char('/') + result.pageFiles.filter("index.php").first();
+
+    // A product page of a product with options, where the demo has one.
+    QFile productsFile(site + "/rw_common/plugins/vantorypro/data/products.json");
+    ASSERT_TRUE(productsFile.open(QIODevice::ReadOnly));
+    const QJsonArray products = QJsonDocument::fromJson(productsFile.readAll()).array();
+    ASSERT_FALSE(products.isEmpty());
+    QJsonObject chosen = products.first().toObject();
+    for (const QJsonValue &product : products)
+        if (!product["options"].toArray().isEmpty() && product["hidden"].toInt() == 0) {
+            chosen = product.toObject();
+            break;
+        }
+    const QString productPage = shopPage + QStringLiteral("?product=%1").arg(chosen["ID"].toInteger());
+
+    PhpServer server(site);
+    ASSERT_TRUE(server.isRunning()) << server.log().toStdString();
+    const QString uikitPrimary = "rgb(0, 168, 230)"; // .uk-button-primary of the shipped sheet
+    open(server, shopPage);
+    EXPECT_EQ(style(".vantory-catalogue .uk-button-primary", "backgroundColor"), uikitPrimary);
+    EXPECT_EQ(style(".uk-panel-box", "backgroundColor"), "rgb(245, 245, 245)");
+    EXPECT_EQ(style(".uk-grid", "display"), "flex");
+    EXPECT_TRUE(evaluate("document.fonts.check('14px FontAwesome')").toBool());
+    EXPECT_EQ(evaluate("typeof UIkit.offcanvas"), "object");
+    screenshot("frontend-shop.png");
+
+    open(server, productPage);
+    EXPECT_EQ(style("form.vantory-add .uk-button-primary", "backgroundColor"), uikitPrimary);
+    EXPECT_EQ(evaluate("document.querySelector('h1').textContent"), chosen["name"].toString());
+    EXPECT_EQ(style(".uk-article-title", "fontSize"), "36px");
+    screenshot("frontend-product.png");
+
+    // The author's customised sheet: the shipped one with another primary colour.
+    const QString shipped = shippedUIkitSheet();
+    const QString rule = ".uk-button-primary{background-color:#00a8e6";
+    ASSERT_TRUE(shipped.contains(rule));
+    QString customised = shipped;
+    customised.replace(rule, ".uk-button-primary{background-color:#d32f2f");
+    shop->panels()->dictionary("RW")->setValue(customised, "customizerCSS");
+    result = SiteExporter(demo).exportSite(site, "publish");
+    ASSERT_TRUE(result.ok) << result.problems.join('\n').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(site + "/rw_common/plugins/vantorypro/data/style.css"));
+
+    for (const QString &path : {shopPage, productPage}) {
+        open(server, path);
+        EXPECT_EQ(style(".uk-button-primary", "backgroundColor"), "rgb(211, 47, 47)") << path.toStdString();
+        EXPECT_EQ(evaluate("[...document.styleSheets].filter(s => /uikit\\.min\\.css/.test(s.href)).length"),
+                  0);
+        EXPECT_EQ(style(".uk-button-primary", "color"), "rgb(255, 255, 255)");
+        EXPECT_TRUE(evaluate("document.fonts.check('14px FontAwesome')").toBool()) << path.toStdString();
+    }
+    screenshot("frontend-product-customised.png");
+    EXPECT_FALSE(hasPhpComplaint(server.log())) << server.log().toStdString();
+
+    for (const RWPagePtr &page : demo->pages())
+        if (const RWAbstractPluginPtr pagePlugin = page->plugin())
+            pagePlugin->unloadPluginOnDocumentClose();
+    RWApplication::shared().removeWindowsOfDocument(demo);
+}
+
+// Every option type gets its own control with the record's limits, the option sets of
+// cart.json appear on the product page, and the cart takes the chosen values with their prices.
+TEST_F(FrontendBrowser, ProductPageControlsFollowTheOptionRecords)
+{
+    auto product = addProduct("Hamper");
+    const DictionaryPtr version = product->versions()->first().toDictionary();
+    version->setValue("HAMPER", "SKU");
+    version->setValue(10.0, "price");
+    auto gone = ZNTVantoryProduct::defaultVersion();
+    gone->setValue("HAMPER-OLD", "SKU");
+    gone->setValue(0, "available");
+    product->versions()->append(gone);
+
+    const QDateTime day2030(QDate(2030, 1, 1), QTime(0, 0));
+    struct OptionCase {
+        const char *name;
+        const char *type;
+        bool required;
+        QList<std::pair<const char *, double>> values;
+        QList<std::pair<const char *, Value>> extra;
+    };
+    const OptionCase optionCases[] = {
+        {"Card", "checkbox", true, {}, {}},
+        {"Extras", "checkbox", true, {{"Ribbon", 1.0}, {"Bow", 2.0}}, {}},
+        {"Size", "select", true, {{"Small", 0.0}, {"Large", 3.0}}, {}},
+        {"Colour", "radio", false, {{"Red", 0.0}, {"Blue", 0.0}}, {}},
+        {"Count", "number", false, {}, {{"min", 2}, {"max", 5}, {"multiplier", 4}}},
+        {"Deliver on",
+         "date",
+         false,
+         {},
+         {{"minDateEnabled", true},
+          {"minDate", day2030},
+          {"maxDateEnabled", false},
+          {"maxDate", day2030.addYears(1)}}},
+        {"Nothing to pick", "select", true, {}, {}},
+    };
+    QMap<QString, qint64> ids;
+    for (const OptionCase &c : optionCases) {
+        auto option = ZNTVantoryProduct::defaultOption();
+        option->setValue(c.name, "name");
+        option->setValue(c.type, "type");
+        option->setValue(c.required ? 1 : 0, "required");
+        for (const auto &[text, price] : c.values) {
+            auto value = ZNTVantoryProduct::defaultOptionValue();
+            value->setValue(text, "value");
+            value->setValue(price, "price");
+            option->array("values")->append(value);
+        }
+        for (const auto &[key, value] : c.extra)
+            option->setValue(value, key);
+        ids[c.name] = option->value("id").toInt();
+        product->options()->append(option);
+    }
+    auto setOption = ZNTVantoryProduct::defaultOption();
+    setOption->setValue("Deliver by", "name");
+    setOption->setValue("date", "type");
+    setOption->setValue(true, "minDateEnabled");
+    setOption->setValue(QDateTime(QDate(2031, 2, 3), QTime(0, 0)), "minDate");
+    const qint64 setOptionId = setOption->value("id").toInt();
+    jsonGroup("cart")
+        ->array("optionSets")
+        ->append(Dictionary::create({{"name", "Gift service"},
+                                     {"exportEnabled", true},
+                                     {"type", "cart"},
+                                     {"optionSetOptions", Array::create({setOption})}}));
+    jsonGroup("cart")
+        ->array("optionSets")
+        ->append(Dictionary::create(
+            {{"name", "Switched off"}, {"exportEnabled", false}, {"optionSetOptions", Array::create()}}));
+
+    const QString site = m_temp.filePath("site");
+    ASSERT_TRUE(SiteExporter(document).exportSite(site, "publish").ok);
+    PhpServer server(site);
+    ASSERT_TRUE(server.isRunning()) << server.log().toStdString();
+    open(server, QStringLiteral("/shop/index.php?product=%1").arg(product->id()));
+
+    auto field = [&](const char *name) { return QStringLiteral("#vantory-option-%1").arg(ids[name]); };
+    auto attribute = [&](const QString &selector, const char *name) {
+        return evaluate(
+            QStringLiteral("(e => e ? e.getAttribute('%2') : 'missing')(document.querySelector(%1))")
+                .arg(quoted(selector), QLatin1String(name)));
+    };
+    const struct {
+        QString selector;
+        const char *attribute;
+        QJsonValue expected;
+    } controls[] = {
+        {field("Card"), "type", "checkbox"},
+        {field("Card"), "required", ""},
+        {QStringLiteral("input[name='option-%1[]']").arg(ids["Extras"]), "type", "checkbox"},
+        {field("Size"), "required", ""},
+        {field("Size") + " option", "value", ""}, // a required list starts unchosen
+        {QStringLiteral("input[name='option-%1']").arg(ids["Colour"]), "type", "radio"},
+        {QStringLiteral("input[name='option-%1']").arg(ids["Colour"]), "required", QJsonValue::Null},
+        {field("Count"), "type", "number"},
+        {field("Count"), "min", "2"},
+        {field("Count"), "max", "5"},
+        {field("Deliver on"), "type", "date"},
+        {field("Deliver on"), "min", "2030-01-01"},
+        {field("Deliver on"), "max", QJsonValue::Null}, // its flag is off
+        {QStringLiteral("#vantory-option-%1").arg(setOptionId), "min", "2031-02-03"},
+        {field("Nothing to pick"), "id", "missing"},
+        {QStringLiteral("input[name=sku]"), "value", "HAMPER"}, // the unavailable version is left out
+    };
+    for (const auto &c : controls)
+        EXPECT_EQ(attribute(c.selector, c.attribute), c.expected)
+            << c.selector.toStdString() << " " << c.attribute;
+    EXPECT_EQ(
+        evaluate("[...document.querySelectorAll('.vantory-option-set legend')].map(l => l.textContent)"),
+        QJsonArray{"Gift service"});
+
+    // Filled in step by step, the form turns valid only once every limit holds.
+    evaluate("window.fill = (selector, value) => { const e = document.querySelector(selector);"
+             " if (e.type === 'checkbox' || e.type === 'radio') e.checked = value; else e.value = value;"
+             " e.dispatchEvent(new Event('change', {bubbles: true})); return e.validity.valid; };"
+             "window.formValid = () => document.querySelector('form.vantory-add').checkValidity(); true");
+    const struct {
+        QString selector;
+        QString value;
+        bool fieldValid;
+        bool formValid;
+    } steps[] = {
+        {field("Card"), "true", true, false},
+        {QStringLiteral("input[name='option-%1[]'][value=Bow]").arg(ids["Extras"]), "true", true, false},
+        {field("Size"), "'Large'", true, true},
+        {field("Count"), "'1'", false, false},
+        {field("Count"), "'6'", false, false},
+        {field("Count"), "'3'", true, true},
+        {field("Deliver on"), "'2029-12-31'", false, false},
+        {field("Deliver on"), "'2030-06-01'", true, true},
+        {QStringLiteral("#vantory-option-%1").arg(setOptionId), "'2031-02-02'", false, false},
+        {QStringLiteral("#vantory-option-%1").arg(setOptionId), "''", true, true},
+    };
+    for (const auto &step : steps) {
+        EXPECT_EQ(evaluate(QStringLiteral("fill(%1, %2)").arg(quoted(step.selector), step.value)).toBool(),
+                  step.fieldValid)
+            << step.selector.toStdString() << " = " << step.value.toStdString();
+        EXPECT_EQ(evaluate("formValid()").toBool(), step.formValid)
+            << step.selector.toStdString() << " = " << step.value.toStdString();
+    }
+    // 10 for the version, 2 for the bow, 3 for the large size, 4 for each of the three.
+    EXPECT_EQ(evaluate("document.querySelector('form.vantory-add .vantory-price').textContent"), "27.00 EUR");
+
+    evaluate("localStorage.clear(); document.querySelector('form.vantory-add').requestSubmit(); true");
+    const QJsonArray cart =
+        QJsonDocument::fromJson(evaluate("localStorage.getItem('vantory-cart')").toString().toUtf8()).array();
+    ASSERT_EQ(cart.size(), 1);
+    EXPECT_EQ(cart[0]["sku"], "HAMPER");
+    EXPECT_EQ(cart[0]["unit"].toDouble(), 27.0);
+    EXPECT_EQ(cart[0]["options"].toArray().size(), 5);
+    EXPECT_EQ(evaluate("document.querySelector('.vantory-cart-count').textContent"), "1");
+    EXPECT_EQ(evaluate("document.querySelector('.vantory-cart-total strong').textContent"), "27.00 EUR");
+    // The off-canvas cart has opened over the page.
+    EXPECT_TRUE(evaluate("new Promise(r => setTimeout(() => r(document.querySelector('#vantory-cart')"
+                         ".classList.contains('uk-active')), 400))")
+                    .toBool());
+    EXPECT_EQ(m_browser.pageErrors(), QStringList{});
+    screenshot("frontend-product-options-cart.png");
+    EXPECT_FALSE(hasPhpComplaint(server.log())) << server.log().toStdString();
+}
