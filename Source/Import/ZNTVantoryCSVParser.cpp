@@ -18,6 +18,19 @@ bool isValidSeparator(const QString &separator)
     });
 }
 
+// The line breaks among chars[from, to) as text editors count them: LF, CR LF and CR.
+qsizetype countLineBreaks(const char16_t *chars, qsizetype from, qsizetype to, qsizetype length)
+{
+    qsizetype breaks = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        if (chars[i] == u'\n')
+            ++breaks;
+        else if (chars[i] == u'\r' && (i + 1 >= length || chars[i + 1] != u'\n'))
+            ++breaks;
+    }
+    return breaks;
+}
+
 } // namespace
 
 ZNTVantoryCSVParser::ZNTVantoryCSVParser(const QString &csvString, const QString &separator, bool hasHeader,
@@ -67,6 +80,9 @@ std::optional<QList<ZNTVantoryCSVRow>> ZNTVantoryCSVParser::arrayOfParsedRows()
     m_chars = reinterpret_cast<const char16_t *>(m_csvString.constData());
     m_length = m_csvString.size();
     m_position = 0;
+    m_line = 1;
+    m_unclosedQuote = -1;
+    m_stop = Stop();
     auto rows = parseFile();
     m_chars = nullptr;
     m_length = 0;
@@ -78,13 +94,25 @@ std::optional<QList<ZNTVantoryCSVRow>> ZNTVantoryCSVParser::arrayOfParsedRows()
 
 std::optional<QList<ZNTVantoryCSVRow>> ZNTVantoryCSVParser::parseFile()
 {
+    // Where the grammar gives up before the end, the stop says why.
+    const auto stopHere = [this] {
+        if (m_unclosedQuote >= 0)
+            m_stop = stopAt(StopReason::UnclosedQuote, m_unclosedQuote);
+        else if (!atEnd())
+            m_stop = stopAt(m_chars[m_position] == kDoubleQuote ? StopReason::StrayQuote
+                                                                : StopReason::TextAfterQuote,
+                            m_position);
+    };
+
     if (m_hasHeader) {
         auto header = parseHeader();
         if (!header)
             return std::nullopt;
         m_fieldNames = *header;
-        if (!parseLineSeparator())
+        if (!parseLineSeparator()) {
+            stopHere();
             return std::nullopt;
+        }
     }
 
     m_storage = std::make_shared<ZNTVantoryCSVRowStorage>();
@@ -92,14 +120,21 @@ std::optional<QList<ZNTVantoryCSVRow>> ZNTVantoryCSVParser::parseFile()
     for (const QString &name : std::as_const(m_fieldNames))
         m_storage->appendName(name);
 
+    const qsizetype firstRecord = m_position;
     auto row = parseRecord();
-    if (!row)
+    if (!row) {
+        if (!atEnd())
+            m_stop = stopAt(StopReason::LeadingLineBreak, firstRecord);
         return std::nullopt;
+    }
     QList<ZNTVantoryCSVRow> rows;
     for (;;) {
         rows.append(std::move(*row));
-        if (!parseLineSeparator())
+        if (!parseLineSeparator()) {
+            stopHere();
             break;
+        }
+        // Only the end of the text gives no record after a line separator.
         row = parseRecord();
         if (!row)
             break;
@@ -134,6 +169,7 @@ std::optional<ZNTVantoryCSVRow> ZNTVantoryCSVParser::parseRecord()
     if (!field)
         return std::nullopt;
 
+    const qsizetype line = m_line;
     // Collected in a buffer that keeps its capacity, so each row gets one allocation of its
     // own size, however wide the header is.
     m_rowFields.clear();
@@ -149,8 +185,8 @@ std::optional<ZNTVantoryCSVRow> ZNTVantoryCSVParser::parseRecord()
             break;
         ++column;
     }
-    return ZNTVantoryCSVRow(m_storage,
-                            QList<ZNTVantoryCSVRowStorage::Span>(m_rowFields.cbegin(), m_rowFields.cend()));
+    return ZNTVantoryCSVRow(
+        m_storage, QList<ZNTVantoryCSVRowStorage::Span>(m_rowFields.cbegin(), m_rowFields.cend()), line);
 }
 
 std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseName()
@@ -176,6 +212,7 @@ std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseField()
 
 std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseEscaped()
 {
+    const qsizetype quote = m_position;
     if (!parseDoubleQuote())
         return std::nullopt;
     Text value{m_position, m_position};
@@ -192,8 +229,10 @@ std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseEscaped()
             break;
     }
     // Unclosed: what was read stays read, so the scan ends at the end of the text.
-    if (!parseDoubleQuote())
+    if (!parseDoubleQuote()) {
+        m_unclosedQuote = quote;
         return std::nullopt;
+    }
     return value;
 }
 
@@ -245,6 +284,7 @@ std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseLineSeparator
         ++m_position;
     if (m_position == start)
         return std::nullopt;
+    m_line += countLineBreaks(m_chars, start, m_position, m_length);
     return Text{start, m_position};
 }
 
@@ -298,6 +338,23 @@ QString ZNTVantoryCSVParser::textOf(const Text &text) const
 ZNTVantoryCSVRowStorage::Span ZNTVantoryCSVParser::spanOf(const Text &text)
 {
     return {text.escaped ? -text.start - 1 : text.start, text.end - text.start};
+}
+
+ZNTVantoryCSVParser::Stop ZNTVantoryCSVParser::stopAt(StopReason reason, qsizetype offset) const
+{
+    Stop stop;
+    stop.reason = reason;
+    stop.offset = offset;
+    stop.totalCharacters = m_length;
+    stop.unreadCharacters = m_length - offset;
+    stop.line = 1 + countLineBreaks(m_chars, 0, offset, m_length);
+    qsizetype lineStart = offset;
+    while (lineStart > 0 && m_chars[lineStart - 1] != u'\n' && m_chars[lineStart - 1] != u'\r')
+        --lineStart;
+    stop.column = offset - lineStart + 1;
+    // A break that ends the text ends the last line rather than starting one.
+    stop.lastLine = stop.line + countLineBreaks(m_chars, offset, std::max(offset, m_length - 1), m_length);
+    return stop;
 }
 
 void ZNTVantoryCSVParser::appendFieldName(const QString &name)

@@ -1,7 +1,7 @@
 #pragma once
 // Reads delimited text into rows of named fields: a recursive-descent reader with one
-// operation per grammar rule (RFC 4180 with any separator and newline runs). It reports no
-// errors; where the text leaves the grammar it stops and answers the rows read so far.
+// operation per grammar rule (RFC 4180 with any separator and newline runs). Where the text
+// leaves the grammar it stops, answers the rows read so far and tells where it stopped.
 
 #include "ZNTVantoryCSVRow.h"
 
@@ -16,6 +16,27 @@
 
 class ZNTVantoryCSVParser final {
 public:
+    // Why a parse ended before the end of the text.
+    enum class StopReason {
+        None,             // the whole text was read
+        StrayQuote,       // a double quote inside an unquoted field
+        TextAfterQuote,   // a character other than a separator or line break after a closing quote
+        UnclosedQuote,    // a quoted field that the text never closes
+        LeadingLineBreak, // without a header, the text begins with a line break
+    };
+    // Where the last parse stopped. Lines and columns count from 1, as text editors count
+    // them (LF, CR LF and CR end a line); columns count UTF-16 code units.
+    struct Stop {
+        StopReason reason = StopReason::None;
+        qsizetype offset = 0; // the first character not read (an unclosed field's quote)
+        qsizetype line = 0;
+        qsizetype column = 0;
+        qsizetype lastLine = 0;         // the text's last line
+        qsizetype unreadCharacters = 0; // from offset to the end
+        qsizetype totalCharacters = 0;
+        bool stoppedEarly() const { return reason != StopReason::None; }
+    };
+
     // Throws InternalInconsistencyException when the separator is empty or holds a double
     // quote or a newline character. With `hasHeader` the header's names replace `fieldNames`.
     ZNTVantoryCSVParser(const QString &csvString, const QString &separator, bool hasHeader,
@@ -27,6 +48,8 @@ public:
     // The column names: the header's (or the given) names, then those made for extra columns.
     const QStringList &fieldNames() const { return m_fieldNames; }
     const QString &csvString() const { return m_csvString; }
+    // Where the last arrayOfParsedRows stopped; StopReason::None when it read the whole text.
+    const Stop &stop() const { return m_stop; }
     const QString &separator() const { return m_separator; }
     bool hasHeader() const { return m_hasHeader; }
 
@@ -67,6 +90,7 @@ private:
     QString textOf(const Text &text) const;
     static ZNTVantoryCSVRowStorage::Span spanOf(const Text &text);
     void appendFieldName(const QString &name);
+    Stop stopAt(StopReason reason, qsizetype offset) const;
 
     QString m_csvString;
     QString m_separator;
@@ -84,6 +108,11 @@ private:
     const char16_t *m_chars = nullptr;
     qsizetype m_length = 0;
     qsizetype m_position = 0;
+    // The line of m_position: every newline character is consumed by parseLineSeparator,
+    // which counts the lines it ends.
+    qsizetype m_line = 1;
+    qsizetype m_unclosedQuote = -1;
+    Stop m_stop;
     std::shared_ptr<ZNTVantoryCSVRowStorage> m_storage;
     std::vector<ZNTVantoryCSVRowStorage::Span> m_rowFields;
 };

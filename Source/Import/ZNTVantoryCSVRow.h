@@ -37,10 +37,15 @@ class ZNTVantoryCSVRow final {
 public:
     ZNTVantoryCSVRow() = default;
     ZNTVantoryCSVRow(std::shared_ptr<const ZNTVantoryCSVRowStorage> storage,
-                     QList<ZNTVantoryCSVRowStorage::Span> fields)
+                     QList<ZNTVantoryCSVRowStorage::Span> fields, qsizetype lineNumber)
         : m_storage(std::move(storage))
         , m_fields(std::move(fields))
+        , m_lineNumber(lineNumber)
     {}
+
+    // The line of the text on which the row starts, from 1, counted as text editors count
+    // lines (LF, CR LF and CR end one), so a quoted field that spans lines moves the next row.
+    qsizetype lineNumber() const { return m_lineNumber; }
 
     // A later column with the same name as an earlier one wins.
     bool contains(const QString &name) const { return columnOf(name) >= 0; }
@@ -62,4 +67,5 @@ private:
 
     std::shared_ptr<const ZNTVantoryCSVRowStorage> m_storage;
     QList<ZNTVantoryCSVRowStorage::Span> m_fields;
+    qsizetype m_lineNumber = 0;
 };

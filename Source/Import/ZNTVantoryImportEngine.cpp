@@ -80,6 +80,9 @@ void ZNTVantoryImportEngine::Pass::run()
     Dispatch::mainQueue().async([sink] { sink->clearLog(); });
     log(m_analysis ? QStringLiteral("Analyzing CSV file...\n") : QStringLiteral("Starting import...\n"),
         true);
+    // Rows after the reader's stop are missing: say so before anything counts them.
+    if (m_engine.m_readStop.stoppedEarly())
+        log(readStopText(m_engine.m_readStop) + QLatin1Char('\n'), true, true);
 
     const std::optional<QList<ZNTVantoryCSVRow>> &rows = m_engine.m_parsedArray;
     if (!rows || rows->isEmpty() || !hasColumn(Format::VersionSKU)) {
@@ -99,7 +102,9 @@ void ZNTVantoryImportEngine::Pass::run()
     for (int n = 1; n <= rowCount; ++n) {
         const ZNTVantoryCSVRow &row = rows->at(n - 1);
         Dispatch::mainQueue().async([sink, n] { sink->setProgressValue(n); });
-        log(QStringLiteral("\nReading CSV line %1\n").arg(n + 1), true);
+        // The file's line, so the author finds the row in an editor even after quoted
+        // fields that span lines.
+        log(QStringLiteral("\nReading CSV line %1\n").arg(row.lineNumber()), true);
 
         const QString mainSKU = Cells::trimmedText(row.value(Format::VersionSKU));
         if (mainSKU.isEmpty()) {
@@ -540,6 +545,41 @@ void ZNTVantoryImportEngine::import(bool analysis)
     Pass(*this, analysis).run();
 }
 
+QString ZNTVantoryImportEngine::readStopText(const ZNTVantoryCSVParser::Stop &stop)
+{
+    using Reason = ZNTVantoryCSVParser::StopReason;
+    QString reason;
+    switch (stop.reason) {
+    case Reason::StrayQuote:
+        reason = QStringLiteral("a double quote inside an unquoted field (quote the whole field and "
+                                "double the quote inside it)");
+        break;
+    case Reason::TextAfterQuote:
+        reason = QStringLiteral("text after the closing double quote of a quoted field");
+        break;
+    case Reason::UnclosedQuote:
+        reason = QStringLiteral("a quoted field that starts here is never closed");
+        break;
+    case Reason::LeadingLineBreak:
+        reason = QStringLiteral("the text begins with a line break");
+        break;
+    case Reason::None:
+        return QString();
+    }
+    const qint64 percent =
+        stop.totalCharacters > 0
+            ? (100 * qint64(stop.unreadCharacters) + stop.totalCharacters - 1) / stop.totalCharacters
+            : 0;
+    return QStringLiteral("CSV reading stopped at line %1, column %2: %3. Lines %1 to %4 were not read "
+                          "(%5 characters, %6% of the file).")
+        .arg(stop.line)
+        .arg(stop.column)
+        .arg(reason)
+        .arg(stop.lastLine)
+        .arg(stop.unreadCharacters)
+        .arg(percent);
+}
+
 bool ZNTVantoryImportEngine::boolWithString(const QString &text)
 {
     return Cells::yesNo(text);
@@ -571,6 +611,7 @@ bool ZNTVantoryImportEngine::startAnalysis(const QString &csvText, const ArrayPt
             ZNTVantoryCSVParser parser(csvText, Format::Separator, true, {});
             self->m_parsedArray = parser.arrayOfParsedRows();
             self->m_fieldNames = self->m_parsedArray ? parser.fieldNames() : QStringList();
+            self->m_readStop = parser.stop();
             Dispatch::mainQueue().async([sink, rows = self->m_parsedArray.value_or(QList<ZNTVantoryCSVRow>()),
                                          names = self->m_fieldNames] { sink->rowsParsed(rows, names); });
             self->m_productDictionary = dictionary;

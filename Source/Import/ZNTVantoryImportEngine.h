@@ -5,6 +5,7 @@
 // logs what the import would do and changes nothing; the real pass makes the same decisions
 // and writes them. Both run on the import queue and report through a sink.
 
+#include "ZNTVantoryCSVParser.h"
 #include "ZNTVantoryCSVRow.h"
 #include "ZNTVantoryImportSink.h"
 
@@ -40,6 +41,9 @@ public:
     void setParsedArray(std::optional<QList<ZNTVantoryCSVRow>> rows) { m_parsedArray = std::move(rows); }
     const QStringList &fieldNames() const { return m_fieldNames; }
     void setFieldNames(QStringList names) { m_fieldNames = std::move(names); }
+    // Where the reader stopped before the end of the text, if it did: each pass logs it.
+    const ZNTVantoryCSVParser::Stop &readStop() const { return m_readStop; }
+    void setReadStop(const ZNTVantoryCSVParser::Stop &stop) { m_readStop = stop; }
     const ProductDictionary &productDictionary() const { return m_productDictionary; }
     void setProductDictionary(ProductDictionary products) { m_productDictionary = std::move(products); }
 
@@ -54,6 +58,9 @@ public:
     // addProduct on the main queue once complete. Must not run on the main thread while
     // the main thread waits for it.
     void import(bool analysis);
+
+    // The log's line about a text the reader did not read to its end (no line break).
+    static QString readStopText(const ZNTVantoryCSVParser::Stop &stop);
 
     // Yes when the trimmed text is "1" or "yes" in any letter case.
     static bool boolWithString(const QString &text);
@@ -76,6 +83,7 @@ private:
     std::shared_ptr<ZNTVantoryImportSink> m_sink;
     std::optional<QList<ZNTVantoryCSVRow>> m_parsedArray;
     QStringList m_fieldNames;
+    ZNTVantoryCSVParser::Stop m_readStop;
     ProductDictionary m_productDictionary;
     bool m_busy = false;
 };

@@ -251,6 +251,62 @@ TEST(CSVParser, ParsesTheTableOfCases)
     }
 }
 
+TEST(CSVParser, SaysWhereAndWhyItStopped)
+{
+    using Reason = ZNTVantoryCSVParser::StopReason;
+    struct Case {
+        const char *what;
+        QString text;
+        bool hasHeader;
+        Reason reason;
+        qsizetype line;
+        qsizetype column;
+        qsizetype lastLine;
+        qsizetype rows;
+    };
+    const Case cases[] = {
+        {"the whole text", "a,b\n1,2\n3,4\n", true, Reason::None, 0, 0, 0, 2},
+        {"a header alone", "a,b", true, Reason::None, 0, 0, 0, -1},
+        {"a quote in an unquoted field", "a,b\n1,2\n3,12\" monitor\n5,6\n", true, Reason::StrayQuote, 3, 5, 4,
+         2},
+        {"text after a closing quote, CR LF lines", "a\r\n\"x\"y\r\n2\r\n", true, Reason::TextAfterQuote, 2,
+         4, 3, 1},
+        {"an unclosed quote after a quoted field over two lines", "a,b\n\"one\ntwo\",1\n2,\"open\n3,4\n5,6",
+         true, Reason::UnclosedQuote, 4, 3, 6, 2},
+        {"an unclosed quote in the header", "a,\"b\n1,2", true, Reason::UnclosedQuote, 1, 3, 2, -1},
+        {"a stray quote in the header", "a\"b\n1\n", true, Reason::StrayQuote, 1, 2, 2, -1},
+        {"a leading line break without a header", "\r\r1,2", false, Reason::LeadingLineBreak, 1, 1, 3, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ZNTVantoryCSVParser parser(c.text, ",", c.hasHeader, {});
+        const auto rows = parser.arrayOfParsedRows();
+        EXPECT_EQ(rows ? rows->size() : -1, c.rows);
+        const ZNTVantoryCSVParser::Stop &stop = parser.stop();
+        EXPECT_EQ(stop.reason, c.reason);
+        EXPECT_EQ(stop.stoppedEarly(), c.reason != Reason::None);
+        if (!stop.stoppedEarly())
+            continue;
+        EXPECT_EQ(stop.line, c.line);
+        EXPECT_EQ(stop.column, c.column);
+        EXPECT_EQ(stop.lastLine, c.lastLine);
+        EXPECT_EQ(stop.totalCharacters, c.text.size());
+        EXPECT_EQ(stop.unreadCharacters, c.text.size() - stop.offset);
+    }
+}
+
+TEST(CSVParser, RowsKnowTheFileLineTheyStartOn)
+{
+    ZNTVantoryCSVParser parser("a,b\r\n1,\"two\r\nlines\"\n\n\r2,\"x\ny\nz\"\r\n3,3", ",", true, {});
+    const auto rows = parser.arrayOfParsedRows();
+    ASSERT_TRUE(rows);
+    QList<qsizetype> lines;
+    for (const ZNTVantoryCSVRow &row : *rows)
+        lines << row.lineNumber();
+    EXPECT_EQ(lines, (QList<qsizetype>{2, 6, 9}));
+    EXPECT_FALSE(parser.stop().stoppedEarly());
+}
+
 TEST(CSVParser, SecondParseGivesTheSameRows)
 {
     ZNTVantoryCSVParser parser("a,b\n1,2,3\n\"x\"\"\",y", ",", true, {});

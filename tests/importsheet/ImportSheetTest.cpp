@@ -12,6 +12,7 @@
 #include "Source/ZNTVantory.h"
 #include "Source/ZNTVantoryProduct.h"
 
+#include "LogRuns.h"
 #include "TestSupport.h"
 
 #include <QAbstractItemModelTester>
@@ -184,6 +185,64 @@ TEST_F(ImportSheetTest, AHeaderOnlyFileOpensWithTheLineNumberColumnAndTheInvalid
     EXPECT_EQ(sheet->rawDataTableView()->model()->rowCount(), 0);
     EXPECT_TRUE(log().contains(QStringLiteral("CSV doesn't containg valid 'versionSKU' data.")));
     EXPECT_TRUE(sheet->importDataButton()->isEnabled());
+}
+
+// A file the reader cannot read to its end: the log names the file line where reading stopped
+// and how much was left, and Import asks before it imports the rows that were read.
+TEST_F(ImportSheetTest, AFileReadOnlyInPartIsReportedAndImportedOnlyWhenTheAuthorAgrees)
+{
+    const struct {
+        const char *name;
+        QByteArray csv;
+        QString stopLine;
+        QList<int> lines;
+    } cases[] = {
+        {"a stray quote after a field over two lines",
+         "versionSKU,productName\nA1,Cup\nA2,\"Two\nlines\"\nA3,12\" monitor\nA4,Mug\n",
+         "CSV reading stopped at line 5, column 6: a double quote inside an unquoted field (quote the "
+         "whole field and double the quote inside it). Lines 5 to 6 were not read (17 characters, 26% of "
+         "the file).\n",
+         {2, 3, 5}},
+        {"an unclosed quote",
+         "versionSKU,productName\nA1,Cup\nA2,\"Open\nA3,Mug\n",
+         "CSV reading stopped at line 3, column 4: a quoted field that starts here is never closed. "
+         "Lines 3 to 4 were not read (13 characters, 29% of the file).\n",
+         {2, 3}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        plugin->products()->clear();
+        alerts->clear();
+        importFile(c.csv);
+        const LogRuns::StyledRun stop{c.stopLine, true, true};
+        EXPECT_TRUE(LogRuns::runs(sheet->outputTextView()).contains(stop)) << log().toStdString();
+        EXPECT_TRUE(log().contains(QStringLiteral("\nReading CSV line %1\n").arg(c.lines.last())));
+        QAbstractItemModel *preview = sheet->rawDataTableView()->model();
+        ASSERT_EQ(preview->rowCount(), c.lines.size());
+        for (int row = 0; row < preview->rowCount(); ++row)
+            EXPECT_EQ(preview->index(row, 0).data().toInt(), c.lines.at(row));
+
+        // Cancel in the alert leaves the sheet ready and the page as it was.
+        alerts->answerNext(Alert::SecondButtonReturn);
+        sheet->importDataButton()->click();
+        ASSERT_EQ(alerts->shownAlerts().size(), 1);
+        const Alert alert = alerts->shownAlerts().first();
+        EXPECT_EQ(alert.title, localized("ImportIncompleteCSVTitle"));
+        EXPECT_TRUE(alert.message.startsWith(c.stopLine.trimmed())) << alert.message.toStdString();
+        EXPECT_TRUE(alert.message.endsWith(localized("ImportIncompleteCSVMessage")));
+        EXPECT_EQ(alert.buttons, (QStringList{localized("ImportButtonTitle"), localized("Cancel")}));
+        EXPECT_FALSE(sheet->isBusy());
+        EXPECT_TRUE(sheet->importDataButton()->isEnabled());
+        EXPECT_TRUE(plugin->products()->isEmpty());
+
+        // Import in the alert imports the rows that were read, and the real pass says so too.
+        alerts->answerNext(Alert::FirstButtonReturn);
+        runImport();
+        EXPECT_EQ(alerts->shownAlerts().size(), 2);
+        EXPECT_EQ(plugin->products()->count(), c.lines.size());
+        EXPECT_TRUE(log().startsWith(QStringLiteral("Starting import...\n") + c.stopLine));
+        sheet->doneButton()->click();
+    }
 }
 
 TEST_F(ImportSheetTest, AFileThatCannotBeReadShowsTheOpeningAlertAndNoSheet)

@@ -317,6 +317,19 @@ void ZNTVantoryImportWindowController::startDataImport()
     // One real pass per preparation, after its analysis.
     if (m_state != ZNTVantoryImportState::Ready || !isSheetOpen())
         return;
+    // The rows after the reader's stop would be left out without a word in the page: the
+    // author decides with the facts.
+    const ZNTVantoryCSVParser::Stop &stop = m_engine->readStop();
+    if (stop.stoppedEarly()) {
+        Alert alert;
+        alert.title = localized(QStringLiteral("ImportIncompleteCSVTitle"));
+        alert.message = QStringLiteral("%1\n\n%2")
+                            .arg(ZNTVantoryImportEngine::readStopText(stop),
+                                 localized(QStringLiteral("ImportIncompleteCSVMessage")));
+        alert.buttons = {localized(QStringLiteral("ImportButtonTitle")), localized(QStringLiteral("Cancel"))};
+        if (alert.runModal() != Alert::FirstButtonReturn)
+            return;
+    }
     m_engine->startImport();
 }
 
@@ -354,9 +367,10 @@ Value ZNTVantoryImportWindowController::tableView(const QString &columnIdentifie
 {
     if (!m_parsedArray || row < 0 || row >= m_parsedArray->size())
         return {};
-    if (columnIdentifier == LineNumberColumn)
-        return row + 2;
     const ZNTVantoryCSVRow &cells = m_parsedArray->at(row);
+    // The file's line, as the log names it.
+    if (columnIdentifier == LineNumberColumn)
+        return qint64(cells.lineNumber());
     if (!cells.contains(columnIdentifier))
         return {};
     return cells.value(columnIdentifier);
