@@ -92,9 +92,10 @@ std::optional<QString> writeImage(const QString &source, const QString &folder)
 
 class Writer {
 public:
-    Writer(const QString &imagesFolder, const QString &imagePrefix)
+    Writer(const QString &imagesFolder, const QString &imagePrefix, const std::shared_ptr<RWPage> &page)
         : m_imagesFolder(imagesFolder)
         , m_imagePrefix(imagePrefix)
+        , m_page(page)
     {}
 
     QString html(const QTextDocument &document)
@@ -171,7 +172,11 @@ private:
                 text = QStringLiteral("<s>%1</s>").arg(text);
             }
             if (format.isAnchor() && !format.anchorHref().isEmpty()) {
-                text = QStringLiteral("<a href=\"%1\">%2</a>").arg(attribute(format.anchorHref()), text);
+                // Links to the site's pages and resources become addresses from this page.
+                const std::optional<QString> address =
+                    RMHTML::addressOfLink(RWLink(format.anchorHref(), false), m_page);
+                text = address ? QStringLiteral("<a href=\"%1\">%2</a>").arg(attribute(*address), text)
+                               : QStringLiteral("<a>%1</a>").arg(text);
             }
             out += text;
         }
@@ -196,6 +201,7 @@ private:
 
     QString m_imagesFolder;
     QString m_imagePrefix;
+    std::shared_ptr<RWPage> m_page;
     QString m_out;
 };
 
@@ -216,7 +222,6 @@ std::optional<QString> RMHTML::exportAttributedString(const StyledText &text, co
                                                       const std::shared_ptr<RWPage> &page) const
 {
     Q_UNUSED(path);
-    Q_UNUSED(page);
     if (!QDir().mkpath(imagesFolder)) {
         return std::nullopt;
     }
@@ -227,7 +232,7 @@ std::optional<QString> RMHTML::exportAttributedString(const StyledText &text, co
     }
     QTextDocument document;
     text.toDocument(document);
-    const QString content = Writer(imagesFolder, prefix).html(document);
+    const QString content = Writer(imagesFolder, prefix, page).html(document);
     QString result = htmlTemplate;
     result.replace(u'%' + contentTag + u'%', content);
     return result;
@@ -237,23 +242,7 @@ void RMHTML::processLink(const RWLink &link, const std::shared_ptr<RWPage> &page
                          QString &html, const QString &filesFolderName, const QString &linkStyle) const
 {
     Q_UNUSED(filesFolderName);
-    std::optional<QString> address;
-    const std::shared_ptr<RWDocument> document = page ? page->document() : nullptr;
-    const QString toRoot = pathToRoot(page.get(), depthCorrection);
-    if (const QString resource = link.resourceIdentifier(); !resource.isEmpty()) {
-        if (document) {
-            if (const auto published = publishedPathOfResource(*document, resource)) {
-                address = toRoot + *published;
-            }
-        }
-    } else if (const QString pageId = link.pageIdentifier(); !pageId.isEmpty()) {
-        if (const RWPagePtr target = document ? document->pageFromUniqueID(pageId) : nullptr) {
-            address = toRoot + publishedPathOfPage(*target);
-        }
-    } else {
-        address = link.href();
-    }
-
+    const std::optional<QString> address = addressOfLink(link, page, depthCorrection);
     html += QStringLiteral("<a");
     if (address) {
         html += QStringLiteral(" href=\"%1\"").arg(attribute(*address));
@@ -265,6 +254,22 @@ void RMHTML::processLink(const RWLink &link, const std::shared_ptr<RWPage> &page
         html += QStringLiteral(" target=\"%1\"").arg(attribute(link.target()));
     }
     html += u'>' + link.name().toHtmlEscaped() + QStringLiteral("</a>");
+}
+
+std::optional<QString> RMHTML::addressOfLink(const RWLink &link, const std::shared_ptr<RWPage> &page,
+                                             int depthCorrection)
+{
+    const std::shared_ptr<RWDocument> document = page ? page->document() : nullptr;
+    const QString toRoot = pathToRoot(page.get(), depthCorrection);
+    if (const QString resource = link.resourceIdentifier(); !resource.isEmpty()) {
+        const auto published = document ? publishedPathOfResource(*document, resource) : std::nullopt;
+        return published ? std::optional<QString>(toRoot + *published) : std::nullopt;
+    }
+    if (const QString pageId = link.pageIdentifier(); !pageId.isEmpty()) {
+        const RWPagePtr target = document ? document->pageFromUniqueID(pageId) : nullptr;
+        return target ? std::optional<QString>(toRoot + publishedPathOfPage(*target)) : std::nullopt;
+    }
+    return link.href();
 }
 
 quint64 RMHTML::normaliseImageAttachments(StyledText &text)

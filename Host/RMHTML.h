@@ -34,6 +34,12 @@ public:
     void processLink(const RWLink &link, const std::shared_ptr<RWPage> &page, int depthCorrection,
                      QString &html, const QString &filesFolderName, const QString &linkStyle) const;
 
+    // The address a page links to: a site resource or page (relative to the page,
+    // depthCorrection more or fewer folders up) or the link's own address; none when the
+    // resource or page cannot be found.
+    static std::optional<QString> addressOfLink(const RWLink &link, const std::shared_ptr<RWPage> &page,
+                                                int depthCorrection = 0);
+
     // The number of images the text holds (the host's image attachments).
     static quint64 normaliseImageAttachments(StyledText &text);
 

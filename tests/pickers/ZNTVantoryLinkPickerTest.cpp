@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -105,4 +107,57 @@ TEST_F(LinkPicker, NothingHappensWithoutASelectedProduct)
     picker->showLinkPanel();
     EXPECT_FALSE(picker->linkPanel());
     EXPECT_TRUE(sheets.begun().isEmpty());
+}
+
+// The panel lists the site's pages and resources; choosing one stores the address the shop
+// page links to it by, and reopening the panel for that address selects it again.
+TEST_F(LinkPicker, APageOrResourceChosenInThePanelBecomesThePageURL)
+{
+    addResources();
+    auto about = std::make_shared<RWPage>(QStringLiteral("About us"));
+    about->setFolder(QStringLiteral("about"));
+    document->addPage(about);
+    auto home = std::make_shared<RWPage>(QStringLiteral("Home"));
+    document->addPage(home);
+
+    struct Case {
+        QString title;
+        QString pageURL;
+    } const cases[] = {
+        {"About us", "../about/index.html"},
+        {"Home", "../index.html"},
+        {"b.png", "../resources/images/b.png"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        document->clearChanges();
+        picker->showLinkPanel();
+        RWLinkPanel *panel = picker->linkPanel();
+        ASSERT_TRUE(panel);
+        const QList<QTreeWidgetItem *> found =
+            panel->targets()->findItems(c.title, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        panel->targets()->setCurrentItem(found.first());
+        EXPECT_EQ(panel->addressField()->text(), c.pageURL);
+        EXPECT_TRUE(panel->chosenLink().isInternal());
+        panel->endSheet(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(context->product->pageURL(), c.pageURL);
+        EXPECT_TRUE(page->isChanged());
+
+        picker->showLinkPanel();
+        ASSERT_EQ(picker->linkPanel()->targets()->selectedItems().size(), 1);
+        EXPECT_EQ(picker->linkPanel()->targets()->selectedItems().first()->text(0), c.title);
+        picker->linkPanel()->endSheet(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Typing over a chosen page makes the link the typed address.
+    picker->showLinkPanel();
+    RWLinkPanel *panel = picker->linkPanel();
+    QTest::keyClicks(panel->addressField(), QStringLiteral("x"));
+    EXPECT_TRUE(panel->targets()->selectedItems().isEmpty());
+    EXPECT_FALSE(panel->chosenLink().isInternal());
+    panel->endSheet(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
