@@ -95,10 +95,13 @@ QString RWAbstractPlugin::uniqueID() const
 
 QString RWAbstractPlugin::tempFilesDirectory(const QString &name) const
 {
-    // One folder per page (kept between exports); a plug-in without a page gets its own.
+    // One folder per page of an open document (kept between its exports): page ids repeat in
+    // a copied document. A plug-in without a page gets its own.
     QString owner = uniqueID();
     if (owner.isEmpty())
         owner = QStringLiteral("plugin-%1").arg(quintptr(this), 0, 16);
+    else if (const std::shared_ptr<RWDocument> doc = document())
+        owner.prepend(doc->temporaryFolderName() + QLatin1Char('/'));
     return QDir::cleanPath(tempFilesRoot() + QLatin1Char('/') + owner + QLatin1Char('/') + name);
 }
 

@@ -5,6 +5,10 @@
 #include "Platform/Array.h"
 #include "Platform/NotificationCenter.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QUuid>
+
 namespace {
 
 // The document's "pagesController": answers the pages under "_content".
@@ -31,8 +35,16 @@ private:
 } // namespace
 
 RWDocument::RWDocument()
-    : m_resources(std::make_shared<RWSiteFolder>())
+    : m_temporaryFolderName(QStringLiteral("document-") + QUuid::createUuid().toString(QUuid::Id128))
+    , m_resources(std::make_shared<RWSiteFolder>())
 {}
+
+RWDocument::~RWDocument()
+{
+    const QString folder = RWAbstractPlugin::tempFilesRoot() + u'/' + m_temporaryFolderName;
+    if (QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink())
+        QDir(folder).removeRecursively();
+}
 
 Value RWDocument::value(const QString &key) const
 {

@@ -13,6 +13,8 @@ public:
     static inline const QString ClassName = QStringLiteral("RWDocument");
 
     RWDocument();
+    // Removes the document's temporary folders.
+    ~RWDocument() override;
 
     QString className() const override { return ClassName; }
     Value value(const QString &key) const override;
@@ -25,6 +27,9 @@ public:
     // The file the document was opened from or saved to; empty for a new document.
     QString filePath() const { return m_filePath; }
     void setFilePath(const QString &path) { m_filePath = path; }
+    // Names this open document's temporary folders, apart from every other document's, even
+    // a copy whose pages have the same ids.
+    QString temporaryFolderName() const { return m_temporaryFolderName; }
 
     QList<RWPagePtr> pages() const { return m_pages; }
     void addPage(const RWPagePtr &page);
@@ -56,6 +61,7 @@ private:
     QString m_siteTitle;
     QString m_siteURL;
     QString m_filePath;
+    QString m_temporaryFolderName;
     QList<RWPagePtr> m_pages;
     RWSiteFolderPtr m_resources;
     bool m_edited = false;

@@ -164,8 +164,8 @@ void SiteExporter::exportPage(const RWPagePtr &page, const QString &root, const 
         const QString filesFolder = pageFolder + u'/' + params->string(QStringLiteral("filesfoldername"));
         for (const QString &file : plugin->extraFilesNeededInExportFolder(params)) {
             QString error;
-            QDir().mkpath(filesFolder);
-            if (!FolderCopy::copy(file, filesFolder + u'/' + QFileInfo(file).fileName(), &error,
+            if (!FolderCopy::makeFolder(root, filesFolder, &error) ||
+                !FolderCopy::copy(file, filesFolder + u'/' + QFileInfo(file).fileName(), &error,
                                   &result.files, &result.bytes)) {
                 fail(result, error);
             }
@@ -173,23 +173,24 @@ void SiteExporter::exportPage(const RWPagePtr &page, const QString &root, const 
         const QString target = isPreviewMode(mode)
                                    ? filesFolder
                                    : root + QStringLiteral("/rw_common/plugins/") + pluginFolderWord(*plugin);
-        copyPluginFolders(*plugin, params, target, result);
+        copyPluginFolders(*plugin, params, root, target, result);
     }
     const QString html =
         QStringLiteral("%1<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                        "<title>%2</title>\n%3\n</head>\n<body>\n%4\n</body>\n</html>\n")
             .arg(prefix, page->title().toHtmlEscaped(), head, body);
     const QString file = pageFolder + u'/' + params->string(QStringLiteral("name"));
-    if (QDir().mkpath(pageFolder) && writeFile(file, html.toUtf8(), result)) {
+    QString error;
+    if (!FolderCopy::makeFolder(root, pageFolder, &error)) {
+        fail(result, QStringLiteral("could not create the page folder %1: %2").arg(pageFolder, error));
+    } else if (writeFile(file, html.toUtf8(), result)) {
         result.pageFiles.append(QDir(root).relativeFilePath(file));
-    } else if (!QFileInfo(pageFolder).isDir()) {
-        fail(result, QStringLiteral("could not create the page folder %1").arg(pageFolder));
     }
     center.postNotification(kRWExporterPageExportDidEnd, m_document.get(), userInfo);
 }
 
 void SiteExporter::copyPluginFolders(const RWAbstractPlugin &plugin, const DictionaryPtr &params,
-                                     const QString &target, Result &result)
+                                     const QString &root, const QString &target, Result &result)
 {
     const RWPluginClass *pluginClass = RWPluginRegistry::shared().pluginClass(plugin.className());
     if (!pluginClass || !pluginClass->extraFilesNeededInExportFolder) {
@@ -199,10 +200,15 @@ void SiteExporter::copyPluginFolders(const RWAbstractPlugin &plugin, const Dicti
     if (!folders) {
         return;
     }
+    QString error;
+    if (!folders->isEmpty() && !FolderCopy::makeFolder(root, target, &error)) {
+        fail(result, error);
+        return;
+    }
     for (const QString &folder : *folders) {
         const QString destination = target + u'/' + QFileInfo(folder).fileName();
-        QString error;
-        if (!FolderCopy::copy(folder, destination, &error, &result.files, &result.bytes)) {
+        // The site gets the folder as the plug-in made it: what it no longer holds goes.
+        if (!FolderCopy::replace(folder, destination, &error, &result.files, &result.bytes)) {
             fail(result, error);
             continue;
         }
@@ -227,8 +233,9 @@ void SiteExporter::writeResources(const QString &root, Result &result, int &done
         }
         const QString dir =
             root + QStringLiteral("/resources") + (folder.isEmpty() ? QString() : u'/' + folder);
-        if (!QDir().mkpath(dir)) {
-            fail(result, QStringLiteral("could not create %1").arg(dir));
+        QString error;
+        if (!FolderCopy::makeFolder(root, dir, &error)) {
+            fail(result, error);
             continue;
         }
         if (writeFile(dir + u'/' + resource->name(), resource->data(), result)) {
@@ -239,6 +246,11 @@ void SiteExporter::writeResources(const QString &root, Result &result, int &done
 
 bool SiteExporter::writeFile(const QString &path, const QByteArray &data, Result &result)
 {
+    QString error;
+    if (!FolderCopy::removeLink(path, &error)) {
+        fail(result, error);
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         fail(result, QStringLiteral("could not write %1: %2").arg(path, file.errorString()));

@@ -47,8 +47,8 @@ public:
 
 private:
     void exportPage(const RWPagePtr &page, const QString &outputFolder, const QString &mode, Result &result);
-    void copyPluginFolders(const RWAbstractPlugin &plugin, const DictionaryPtr &params, const QString &target,
-                           Result &result);
+    void copyPluginFolders(const RWAbstractPlugin &plugin, const DictionaryPtr &params, const QString &root,
+                           const QString &target, Result &result);
     void writeResources(const QString &outputFolder, Result &result, int &done, int total);
     bool goOn(int done, int total, const QString &step, Result &result);
     bool writeFile(const QString &path, const QByteArray &data, Result &result);

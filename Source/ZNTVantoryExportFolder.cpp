@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 
 namespace {
 
@@ -39,16 +40,54 @@ DictionaryPtr branch(const ZNTVantory &plugin, const QString &key)
     return panels ? panels->dictionary(key) : nullptr;
 }
 
-void writeDataFile(const QString &path, const QByteArray &data, const QString &logFormat)
-{
-    QString error;
-    if (!ZNTVantoryExportFolder::writeFileAtomically(path, data, &error)) {
-        Log::write(logFormat.arg(error));
-    }
-}
+// The data folder of one export: it keeps the files this export writes, and a failed write
+// keeps that file's previous version; everything else goes at the end, so a removed settings
+// group or an emptied style sheet is not published again.
+class DataFolder final {
+public:
+    explicit DataFolder(QString path)
+        : m_path(std::move(path))
+    {}
 
-void writeConfig(ZNTVantory &plugin, const QString &dataFolder)
+    // The file is kept whether or not the write succeeds (a failure keeps the old one).
+    void expect(const QString &name) { m_names.insert(name); }
+
+    void write(const QString &name, const QByteArray &data, const QString &logFormat)
+    {
+        expect(name);
+        QString error;
+        if (!ZNTVantoryExportFolder::writeFileAtomically(m_path + u'/' + name, data, &error)) {
+            Log::write(logFormat.arg(error));
+        }
+    }
+
+    void removeTheRest() const
+    {
+        const QDir folder(m_path);
+        for (const QFileInfo &entry :
+             folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+            if (m_names.contains(entry.fileName())) {
+                continue;
+            }
+            const bool removed = entry.isDir() && !entry.isSymLink()
+                                     ? QDir(entry.filePath()).removeRecursively()
+                                     : QFile::remove(entry.filePath());
+            if (!removed) {
+                Log::write(QStringLiteral("Vantory - Error removing an earlier file from temp dir: %1")
+                               .arg(entry.filePath()));
+            }
+        }
+    }
+
+private:
+    QString m_path;
+    QSet<QString> m_names;
+};
+
+void writeConfig(ZNTVantory &plugin, DataFolder &dataFolder)
 {
+    const QString fileName = QStringLiteral("config.php");
+    dataFolder.expect(fileName);
     const std::optional<QString> configTemplate = plugin.loadTemplateWithName(QStringLiteral("config"));
     if (!configTemplate) {
         return;
@@ -80,12 +119,14 @@ void writeConfig(ZNTVantory &plugin, const QString &dataFolder)
 
     const QString text =
         ZNTVantoryExportFolder::filledConfig(*configTemplate, config.get(), blacklist, coupons);
-    writeDataFile(dataFolder + QStringLiteral("/config.php"), text.toUtf8(),
-                  QStringLiteral("Vantory - Error writing config.php file to temp dir: %1"));
+    dataFolder.write(fileName, text.toUtf8(),
+                     QStringLiteral("Vantory - Error writing config.php file to temp dir: %1"));
 }
 
-void writeProducts(ZNTVantory &plugin, const DictionaryPtr &params, const QString &dataFolder)
+void writeProducts(ZNTVantory &plugin, const DictionaryPtr &params, DataFolder &dataFolder)
 {
+    const QString fileName = QStringLiteral("products.json");
+    dataFolder.expect(fileName);
     bool resourceError = false;
     ArrayPtr exported = Array::create();
     if (const ArrayPtr products = plugin.products()) {
@@ -103,12 +144,12 @@ void writeProducts(ZNTVantory &plugin, const DictionaryPtr &params, const QStrin
             .runModal();
     }
     if (data) {
-        writeDataFile(dataFolder + QStringLiteral("/products.json"), *data,
-                      QStringLiteral("Vantory - Error writing JSON file to temp dir: %1"));
+        dataFolder.write(fileName, *data,
+                         QStringLiteral("Vantory - Error writing JSON file to temp dir: %1"));
     }
 }
 
-void writeGroups(ZNTVantory &plugin, const DictionaryPtr &params, const QString &dataFolder)
+void writeGroups(ZNTVantory &plugin, const DictionaryPtr &params, DataFolder &dataFolder)
 {
     const DictionaryPtr json = branch(plugin, QStringLiteral("JSON"));
     if (!json) {
@@ -121,6 +162,8 @@ void writeGroups(ZNTVantory &plugin, const DictionaryPtr &params, const QString 
                 QStringLiteral("Vantory - Skipping settings group with unusable file name: '%1'").arg(key));
             continue;
         }
+        const QString fileName = key + QStringLiteral(".json");
+        dataFolder.expect(fileName);
         const DictionaryPtr group = json->dictionary(key);
         QString error = QStringLiteral("settings group '%1' is no dictionary").arg(key);
         const std::optional<QByteArray> data =
@@ -132,18 +175,18 @@ void writeGroups(ZNTVantory &plugin, const DictionaryPtr &params, const QString 
             Log::write(QStringLiteral("Vantory: invalid JSON data generated"));
             continue;
         }
-        writeDataFile(dataFolder + u'/' + key + QStringLiteral(".json"), *data,
-                      QStringLiteral("Vantory - Error writing JSON file to temp dir: %1"));
+        dataFolder.write(fileName, *data,
+                         QStringLiteral("Vantory - Error writing JSON file to temp dir: %1"));
     }
 }
 
-void writeStyle(ZNTVantory &plugin, const QString &dataFolder)
+void writeStyle(ZNTVantory &plugin, DataFolder &dataFolder)
 {
     const DictionaryPtr rw = branch(plugin, QStringLiteral("RW"));
     const QString css = rw ? rw->string(QStringLiteral("customizerCSS")) : QString();
     if (!css.isEmpty()) {
-        writeDataFile(dataFolder + QStringLiteral("/style.css"), css.toUtf8(),
-                      QStringLiteral("Vantory - Error writing 'style.css' file to temp dir: %1"));
+        dataFolder.write(QStringLiteral("style.css"), css.toUtf8(),
+                         QStringLiteral("Vantory - Error writing 'style.css' file to temp dir: %1"));
     }
 }
 
@@ -205,10 +248,12 @@ void ZNTVantoryExportFolder::write(ZNTVantory &plugin, const DictionaryPtr &para
                        .arg(dataFolder));
     }
 
-    writeConfig(plugin, dataFolder);
-    writeProducts(plugin, params, dataFolder);
-    writeGroups(plugin, params, dataFolder);
-    writeStyle(plugin, dataFolder);
+    DataFolder data(dataFolder);
+    writeConfig(plugin, data);
+    writeProducts(plugin, params, data);
+    writeGroups(plugin, params, data);
+    writeStyle(plugin, data);
+    data.removeTheRest();
 
     const QString frontend = frontendFolder();
     sharedFolderList()->append({dataFolder, frontend + QStringLiteral("/resources"),

@@ -20,12 +20,15 @@ public:
     static inline const QString FolderWord = QStringLiteral("vantorypro");
 
     // Writes the data and helper folders for one writing export and refills the folder list.
+    // The data folder is left holding only what this export wrote.
     static void write(ZNTVantory &plugin, const DictionaryPtr &params);
 
-    // The list the last writing export left; none before the first.
+    // The folders of the page whose instance hook ran last: the host copies them for that
+    // page only. None before the first export and after a page that wrote nothing, so no
+    // page is ever handed the files (the configuration with its secrets) of another.
     static std::optional<QStringList> folderList();
     static void appendToFolderList(const QStringList &paths);
-    static void resetFolderList(); // tests
+    static void resetFolderList();
 
     // The bundle's "Frontend/rw_common/plugins/vantorypro".
     static QString frontendFolder();

@@ -155,6 +155,9 @@ QStringList ZNTVantory::extraFilesNeededInExportFolder(const ExportParameters &p
 {
     if (pageIsWritten(*this, params)) {
         ZNTVantoryExportFolder::write(*this, params);
+    } else {
+        // The notice this page shows needs no files, and another page's are not its own.
+        ZNTVantoryExportFolder::resetFolderList();
     }
     return {};
 }

@@ -72,10 +72,10 @@ TEST_F(ExportFolder, PreviewWithThePreviewApplicationAddsItsImages)
     EXPECT_TRUE(list->at(6).endsWith("/Glimra-menu.png"));
     EXPECT_TRUE(QFileInfo::exists(list->at(5)));
 
-    // An invalid page leaves the list of the last writing export.
+    // A page that writes nothing is handed nothing, not the list of the export before it.
     plugin->setIsValidInstance(false);
-    plugin->extraFilesNeededInExportFolder(params("publish"));
-    EXPECT_EQ(ZNTVantory::classExtraFilesNeededInExportFolder(params("publish")), list);
+    plugin->extraFilesNeededInExportFolder(params("preview"));
+    EXPECT_EQ(ZNTVantory::classExtraFilesNeededInExportFolder(params("preview")), std::nullopt);
 }
 
 TEST_F(ExportFolder, PhpReadsEveryConfigValueBackExactly)
@@ -316,13 +316,22 @@ TEST_F(ExportFolder, FailedWriteKeepsThePreviousFile)
     EXPECT_TRUE(readDataFile("products.json").contains("Second"));
 }
 
-TEST_F(ExportFolder, EmptiedCssKeepsTheEarlierStyleFile)
+TEST_F(ExportFolder, DataFolderHoldsOnlyWhatThisExportWrote)
 {
     rw()->setValue(QStringLiteral("a{}"), QStringLiteral("customizerCSS"));
     plugin->extraFilesNeededInExportFolder(params("publish"));
+    ASSERT_EQ(readDataFile("style.css"), "a{}");
+    ASSERT_TRUE(QFileInfo::exists(dataFile("payment.json")));
+    QFile stray(dataFile("stray.txt"));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.close();
+
     rw()->setValue(QStringLiteral(""), QStringLiteral("customizerCSS"));
+    plugin->panels()->dictionary("JSON")->removeValue("payment");
     plugin->extraFilesNeededInExportFolder(params("publish"));
-    EXPECT_EQ(readDataFile("style.css"), "a{}");
+    EXPECT_EQ(
+        QDir(exportFolder() + "/data").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList({"cart.json", "config.php", "localization.json", "products.json", "settings.json"}));
 }
 
 TEST_F(ExportFolder, ProductsByExportStateInPageOrder)

@@ -3,6 +3,7 @@
 
 #include "Source/NSStringAdditions.h"
 
+#include "Host/RWDocumentFile.h"
 #include "Host/RWSiteResource.h"
 #include "Host/SiteExporter.h"
 
@@ -236,4 +237,144 @@ TEST_F(SitePublish, ProgressNamesEachStepAndCancellingStopsTheExport)
     ASSERT_TRUE(exporter.exportSite(m_temp.filePath("preview"), "preview").ok);
     EXPECT_EQ(ended, 2);
     NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+namespace {
+
+// Every file below a folder whose text holds `text`.
+QStringList filesHolding(const QString &folder, const QByteArray &text)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text)) {
+            found.append(it.filePath());
+        }
+    }
+    return found;
+}
+
+struct OpenDocument {
+    RWDocumentPtr document;
+    ZNTVantoryPtr plugin;
+};
+
+} // namespace
+
+class OtherDocuments : public SitePublish {
+protected:
+    void SetUp() override
+    {
+        SitePublish::SetUp();
+        rw()->setValue("a{}", "customizerCSS");
+        config()->setValue("smtp-secret", "VT_EMAIL_SMTP_PASSWORD");
+    }
+    void TearDown() override
+    {
+        for (const OpenDocument &open : m_others) {
+            open.plugin->unloadPluginOnDocumentClose();
+        }
+        SitePublish::TearDown();
+    }
+
+    // A second document: a copy of the first (its pages keep their ids) or one of its own.
+    OpenDocument &openSecond(bool copy)
+    {
+        OpenDocument open;
+        if (copy) {
+            QString error;
+            open.document = RWDocumentFile::fromData(RWDocumentFile::archive(*document), &error);
+            EXPECT_TRUE(open.document) << error.toStdString();
+            open.plugin = std::dynamic_pointer_cast<ZNTVantory>(open.document->pages().first()->plugin());
+        } else {
+            open.document = std::make_shared<RWDocument>();
+            auto shop = std::make_shared<RWPage>(QStringLiteral("Other shop"));
+            open.document->addPage(shop);
+            open.plugin = ZNTVantory::init();
+            shop->setPlugin(open.plugin);
+            open.plugin->setPanels(demoPanels());
+        }
+        m_others.append(open);
+        return m_others.last();
+    }
+
+    QList<OpenDocument> m_others;
+};
+
+class TwoDocuments : public OtherDocuments, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(TwoDocuments, APageThatWritesNothingIsHandedNoneOfAnotherDocumentsFiles)
+{
+    const QString mode = GetParam();
+    m_workspace->previewInstalled = true;
+    const QString siteA = m_temp.filePath("a");
+    ASSERT_TRUE(SiteExporter(document).exportSite(siteA, mode).ok);
+    ASSERT_EQ(filesHolding(siteA, "smtp-secret").size(), 1);
+    ASSERT_EQ(filesHolding(siteA, "a{}").size(), 1);
+
+    OpenDocument &other = openSecond(false);
+    other.plugin->setIsValidInstance(false);
+    const QString siteB = m_temp.filePath("b");
+    const SiteExporter::Result result = SiteExporter(other.document).exportSite(siteB, mode);
+    ASSERT_TRUE(result.ok) << result.problems.join('\n').toStdString();
+    EXPECT_EQ(filesHolding(siteB, "smtp-secret"), QStringList());
+    EXPECT_EQ(filesHolding(siteB, "a{}"), QStringList());
+    EXPECT_EQ(result.pluginFolders, QStringList());
+    EXPECT_EQ(filesHolding(siteB, "This shop page is not active").size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TwoDocuments, ::testing::Values("publish", "preview"));
+
+TEST_F(OtherDocuments, ACopiedDocumentWithTheSamePageIdsKeepsItsOwnFiles)
+{
+    OpenDocument &copy = openSecond(true);
+    ASSERT_TRUE(copy.plugin);
+    ASSERT_EQ(copy.plugin->uniqueID(), plugin->uniqueID());
+    copy.plugin->panels()->dictionary("RW")->removeValue("customizerCSS");
+    EXPECT_NE(copy.plugin->tempFilesDirectory("vantorypro"), exportFolder());
+
+    const QString siteA = m_temp.filePath("a");
+    const QString siteB = m_temp.filePath("b");
+    ASSERT_TRUE(SiteExporter(document).exportSite(siteA, "publish").ok);
+    ASSERT_TRUE(SiteExporter(copy.document).exportSite(siteB, "publish").ok);
+    EXPECT_TRUE(QFileInfo::exists(siteA + "/rw_common/plugins/vantorypro/data/style.css"));
+    EXPECT_FALSE(QFileInfo::exists(siteB + "/rw_common/plugins/vantorypro/data/style.css"));
+    EXPECT_TRUE(QFileInfo::exists(dataFile("style.css")));
+
+    // The copy's own earlier file goes too once the author empties the CSS.
+    rw()->setValue("", "customizerCSS");
+    ASSERT_TRUE(SiteExporter(document).exportSite(siteA, "publish").ok);
+    EXPECT_FALSE(QFileInfo::exists(siteA + "/rw_common/plugins/vantorypro/data/style.css"));
+}
+
+TEST_F(SitePublish, LinksInTheOutputFolderAreReplacedNotWrittenThrough)
+{
+    const QString site = m_temp.filePath("site");
+    const QString outside = m_temp.filePath("outside");
+    const QString victim = m_temp.filePath("victim.txt");
+    QDir().mkpath(outside);
+    QDir().mkpath(site + "/rw_common/plugins/vantorypro/data");
+    QDir().mkpath(site + "/resources");
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("precious");
+    file.close();
+    ASSERT_TRUE(QFile::link(outside, site + "/shop"));
+    ASSERT_TRUE(QFile::link(outside, site + "/resources/images"));
+    ASSERT_TRUE(QFile::link(victim, site + "/rw_common/plugins/vantorypro/data/config.php"));
+    ASSERT_TRUE(QFile::link(outside, site + "/rw_common/plugins/vantorypro/system"));
+
+    const SiteExporter::Result result = SiteExporter(document).exportSite(site, "publish");
+    ASSERT_TRUE(result.ok) << result.problems.join('\n').toStdString();
+    EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "precious");
+    for (const char *path : {"shop", "resources/images", "rw_common/plugins/vantorypro/data/config.php",
+                             "rw_common/plugins/vantorypro/system"}) {
+        EXPECT_FALSE(QFileInfo(site + '/' + path).isSymLink()) << path;
+    }
+    EXPECT_TRUE(QFileInfo::exists(site + "/shop/index.php"));
+    EXPECT_TRUE(QFileInfo::exists(site + "/resources/images/mug photo.png"));
+    EXPECT_EQ(filesHolding(site + "/rw_common/plugins/vantorypro/data", "VT_EMAIL_FROM_ADDRESS").size(), 1);
 }
