@@ -54,13 +54,33 @@ void Array::insert(int index, const Value &v)
     notify({Change::Kind::Insert, Change::Phase::After, index, 1});
 }
 
+void Array::insertItems(int index, const QList<Value> &items)
+{
+    if (items.isEmpty())
+        return;
+    index = std::clamp(index, 0, count());
+    const int added = int(items.size());
+    notify({Change::Kind::Insert, Change::Phase::Before, index, added});
+    m_items.insert(index, added, Value());
+    std::copy(items.cbegin(), items.cend(), m_items.begin() + index);
+    notify({Change::Kind::Insert, Change::Phase::After, index, added});
+}
+
 void Array::removeAt(int index)
 {
-    if (index < 0 || index >= count())
+    removeItems(index, 1);
+}
+
+void Array::removeItems(int index, int count)
+{
+    if (index < 0 || index >= this->count())
         return;
-    notify({Change::Kind::Remove, Change::Phase::Before, index, 1});
-    m_items.removeAt(index);
-    notify({Change::Kind::Remove, Change::Phase::After, index, 1});
+    count = std::min(count, this->count() - index);
+    if (count <= 0)
+        return;
+    notify({Change::Kind::Remove, Change::Phase::Before, index, count});
+    m_items.remove(index, count);
+    notify({Change::Kind::Remove, Change::Phase::After, index, count});
 }
 
 void Array::replace(int index, const Value &v)

@@ -1,7 +1,7 @@
 #pragma once
 // A mutable, observable array of values, shared by reference (ArrayPtr). Observers hear of
-// every insertion, removal and replacement before and after it happens, so item models can
-// map them to Qt's begin/end calls.
+// every insertion, removal and replacement (of one item or of a range) before and after it
+// happens, so item models can map them to Qt's begin/end calls.
 
 #include "Value.h"
 
@@ -42,7 +42,10 @@ public:
 
     void append(const Value &v) { insert(count(), v); }
     void insert(int index, const Value &v);
+    // Several items as one change: observers hear of one insertion or removal of a range.
+    void insertItems(int index, const QList<Value> &items);
     void removeAt(int index);
+    void removeItems(int index, int count);
     void replace(int index, const Value &v);
     void move(int from, int to);
     void clear();

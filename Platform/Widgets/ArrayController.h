@@ -1,26 +1,24 @@
 #pragma once
 // The array controller behind an editable list: its content (an observable array shared with
-// the model), the arranged objects, the selection indexes and a `selection` object that
-// answers "selection.key" paths for bindings; add, insert and remove keep a sensible
-// selection. ArrayControllerModel shows a controller in a Qt item view, one column per
-// record key, with the controller's drag and drop.
+// the model), the arranged objects, the selection (ArrayControllerSelection, which also
+// answers "selection.key" paths for bindings) and add, insert and remove. An edit of many
+// rows is one change of the list and one update of the selection. ArrayControllerModel
+// shows a controller in a Qt item view.
+
+#include "ArrayControllerSelection.h"
 
 #include "Platform/Array.h"
 #include "Platform/Object.h"
-#include "Platform/ValueTransformer.h"
 
-#include <QAbstractTableModel>
-#include <QHash>
 #include <QObject>
-#include <QPointer>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ArrayControllerModel;
-class ArrayControllerSelection;
 class KeyPathObserver;
-class QAbstractItemView;
 class QMimeData;
 
 // Shared ownership only (std::make_shared): never give a controller a QObject parent.
@@ -28,8 +26,7 @@ class ArrayController : public QObject, public Object {
     Q_OBJECT
 public:
     static inline const QString ClassName = QStringLiteral("NSArrayController");
-    // Row numbers in ascending order, each once.
-    using IndexSet = QList<int>;
+    using IndexSet = ArrayControllerSelection::IndexSet;
     using ObjectFactory = std::function<Value()>;
     enum class DropPosition { On, Above };
 
@@ -67,16 +64,15 @@ public:
     Value objectAt(int index) const { return m_content ? m_content->at(index) : Value(); }
 
     // Selection. Out-of-range indexes are dropped. Answers whether the selection changed.
-    IndexSet selectionIndexes() const { return m_selection; }
+    const IndexSet &selectionIndexes() const { return m_selection->indexes(); }
     virtual bool setSelectionIndexes(const IndexSet &indexes);
-    int selectionIndex() const { return m_selection.isEmpty() ? -1 : m_selection.first(); }
+    int selectionIndex() const { return selectionIndexes().isEmpty() ? -1 : selectionIndexes().first(); }
     virtual bool setSelectionIndex(int index);
     ArrayPtr selectedObjects() const;
     bool setSelectedObjects(const ArrayPtr &objects);
-    // The object behind "selection": its values are the selected object's (the common value
-    // of several selected objects, null when they differ or nothing is selected).
+    // The object behind "selection".
     ObjectPtr selection() const;
-    bool canRemove() const { return !m_selection.isEmpty(); }
+    bool canRemove() const { return !selectionIndexes().isEmpty(); }
     bool canSelectNext() const;
     bool canSelectPrevious() const;
     void selectNext();
@@ -94,11 +90,18 @@ public:
     virtual void addObject(const Value &object);
     virtual void insert();
     void insertObject(const Value &object, int index);
+    // The objects, in order, from `index` on: one insertion, selected when the controller
+    // selects inserted objects.
+    void insertObjects(const QList<Value> &objects, int index);
     virtual void remove();
     // Removes the object itself (by identity; an equal object when it is not in the list).
     virtual void removeObject(const Value &object);
     void removeObjectAtArrangedObjectIndex(int index);
+    // One removal per run of adjacent rows, one update of the selection.
     void removeObjectsAtArrangedObjectIndexes(const IndexSet &indexes);
+    // Runs `edit`, which changes the content, as one edit: the selection follows the rows
+    // through it and is updated once at its end, or becomes `selection` when given.
+    void editContent(const std::function<void()> &edit, const std::optional<IndexSet> &selection = {});
 
     // A table's edit of one row; answers whether it was stored.
     virtual bool setValueForArrangedObject(int row, const Value &value, const QString &keyPath);
@@ -115,7 +118,7 @@ public:
     virtual QVariant dataCellForTableColumn(const ArrayControllerModel &table, int column, int row,
                                             int role) const;
 
-    // True while the content changes row by row (views ignore their own selection updates then).
+    // True while the content changes (views ignore their own selection updates then).
     bool isChangingContent() const { return m_changingContent > 0; }
 
 signals:
@@ -137,15 +140,16 @@ private:
     void ensureContent();
     IndexSet normalized(const IndexSet &indexes) const;
     void applySelection(const IndexSet &indexes);
-    IndexSet indexesOfObjects(const QList<Value> &objects) const;
 
     ArrayPtr m_content;
-    IndexSet m_selection;
-    std::shared_ptr<ArrayControllerSelection> m_selectionObject;
+    std::shared_ptr<ArrayControllerSelection> m_selection;
     ObjectFactory m_objectFactory;
     bool m_avoidsEmptySelection = true;
     bool m_selectsInsertedObjects = true;
     int m_changingContent = 0;
+    // An edit of several changes: the selection it carries along, applied at its end.
+    int m_editDepth = 0;
+    IndexSet m_pendingSelection;
     QList<Value> m_selectedBeforeReset;
     // Content binding.
     Observable *m_contentRoot = nullptr;
@@ -155,85 +159,3 @@ private:
 };
 
 using ArrayControllerPtr = std::shared_ptr<ArrayController>;
-
-// One column of a table that shows an array controller.
-struct ArrayControllerColumn {
-    ArrayControllerColumn(QString identifier, QString keyPath, QString title = {})
-        : identifier(std::move(identifier))
-        , keyPath(std::move(keyPath))
-        , title(std::move(title))
-    {}
-    // A check-box column: numbers 1 on, 0 off, -1 mixed; the user sets on or off.
-    static ArrayControllerColumn checkBoxColumn(QString identifier, QString keyPath, QString title = {})
-    {
-        ArrayControllerColumn column(std::move(identifier), std::move(keyPath), std::move(title));
-        column.checkBox = true;
-        return column;
-    }
-
-    QString identifier; // "productName"
-    QString keyPath;    // below each row's object ("name"); empty for the object itself
-    QString title;      // header text
-    bool checkBox = false;
-    bool editable = true;
-    ValueTransformerPtr transformer; // stored value to shown value (reversed on edit if it can)
-};
-
-// A Qt table model over an array controller: rows are the arranged objects, columns the
-// given keys; edits go through the controller, and so do drags and drops.
-class ArrayControllerModel final : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    ArrayControllerModel(ArrayControllerPtr controller, QList<ArrayControllerColumn> columns,
-                         QObject *parent = nullptr);
-    ~ArrayControllerModel() override;
-
-    ArrayControllerPtr controller() const { return m_controller; }
-    const QList<ArrayControllerColumn> &columns() const { return m_columns; }
-    int columnForIdentifier(const QString &identifier) const;
-    // The drag types the table accepts in drops; none accepts no drop.
-    void registerForDraggedTypes(const QStringList &types) { m_draggedTypes = types; }
-    QStringList registeredDraggedTypes() const { return m_draggedTypes; }
-
-    // Shows the model in `view` (owned by the caller): whole rows are selected, the view's
-    // selection and the controller's follow each other, and drags move rows (copy with the
-    // copy modifier).
-    void attachView(QAbstractItemView *view);
-    QAbstractItemView *view() const;
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    bool setItemData(const QModelIndex &index, const QMap<int, QVariant> &roles) override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-
-    QStringList mimeTypes() const override;
-    QMimeData *mimeData(const QModelIndexList &indexes) const override;
-    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
-                         const QModelIndex &parent) const override;
-    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
-                      const QModelIndex &parent) override;
-    Qt::DropActions supportedDragActions() const override;
-    Qt::DropActions supportedDropActions() const override;
-
-private:
-    bool dropTarget(const QMimeData *data, int row, const QModelIndex &parent, int &targetRow,
-                    ArrayController::DropPosition &position) const;
-    void observeRows(int first, int count);
-    void forgetRows(int first, int count);
-    void observeAllRows();
-    void rowObjectChanged(const Observable *object);
-    void selectionFromView();
-    void selectionToView();
-
-    ArrayControllerPtr m_controller;
-    QList<ArrayControllerColumn> m_columns;
-    QStringList m_draggedTypes;
-    QPointer<QAbstractItemView> m_view;
-    // The observed object of each row (null for rows that are not observable), kept alive.
-    QList<Value> m_rowObjects;
-    QHash<const Observable *, int> m_rowsPerObject;
-    bool m_syncingSelection = false;
-};

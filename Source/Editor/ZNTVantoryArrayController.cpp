@@ -114,30 +114,55 @@ const QStringList &ZNTVantoryArrayController::ignoredKeysArray() const
 
 void ZNTVantoryArrayController::add()
 {
-    ArrayController::addObject(newObject());
-    broadcastChanged();
+    addObject(newObject());
 }
 
 void ZNTVantoryArrayController::addObject(const Value &object)
 {
+    // An add that finds no list to add to (a list of several selected records) is no edit.
+    const ArrayPtr before = content();
+    const int rows = count();
     ArrayController::addObject(object);
-    broadcastChanged();
+    if (content() != before || count() != rows)
+        broadcastChanged();
 }
 
 void ZNTVantoryArrayController::remove()
 {
+    if (selectionIndexes().isEmpty())
+        return;
     ArrayController::remove();
     broadcastChanged();
 }
 
 void ZNTVantoryArrayController::removeObject(const Value &object)
 {
+    const int rows = count();
     ArrayController::removeObject(object);
-    broadcastChanged();
+    if (count() != rows)
+        broadcastChanged();
+}
+
+bool ZNTVantoryArrayController::holdsValue(const Value &object, const Value &value, const QString &keyPath)
+{
+    const Observable *observable = Observable::held(object);
+    if (!observable)
+        return false;
+    const Value stored = observable->valueForKeyPath(keyPath);
+    return stored.type() == value.type() && stored == value;
 }
 
 void ZNTVantoryArrayController::setValueForKeyPath(const Value &value, const QString &keyPath)
 {
+    if (keyPath.startsWith(kSelectionPrefix)) {
+        // Storing what every selected record holds already is no edit.
+        const QString key = keyPath.mid(kSelectionPrefix.size());
+        const ArrayPtr selected = selectedObjects();
+        if (!selected->isEmpty() && std::all_of(selected->begin(), selected->end(), [&](const Value &object) {
+                return holdsValue(object, value, key);
+            }))
+            return;
+    }
     ArrayController::setValueForKeyPath(value, keyPath);
     // The controller's own selection and content keys are no edit (a select list's choice
     // signals in setSelectionIndex).
@@ -153,6 +178,9 @@ void ZNTVantoryArrayController::setValueForKeyPath(const Value &value, const QSt
 
 bool ZNTVantoryArrayController::setValueForArrangedObject(int row, const Value &value, const QString &keyPath)
 {
+    // A cell committed with the value it holds is no edit.
+    if (row >= 0 && row < count() && !keyPath.isEmpty() && holdsValue(objectAt(row), value, keyPath))
+        return true;
     if (!ArrayController::setValueForArrangedObject(row, value, keyPath))
         return false;
     broadcastChanged();
@@ -245,17 +273,20 @@ bool ZNTVantoryArrayController::acceptDrop(const ArrayControllerModel &table, co
             indexes << index;
     if (indexes.isEmpty())
         return false;
-    int offset = 0;
-    if (sourceOperation == Qt::CopyAction && tableObjectsSupportCopying()) {
-        copyObjectsInArrangedObjectsFromIndexes(indexes, row);
-    } else {
-        moveObjectsInArrangedObjectsFromIndexes(indexes, row);
-        offset = rowsAboveRow(row, indexes);
-    }
+    const bool copying = sourceOperation == Qt::CopyAction && tableObjectsSupportCopying();
+    const int offset = copying ? 0 : rowsAboveRow(row, indexes);
     IndexSet selection;
     for (int i = 0; i < indexes.size(); ++i)
         selection << row - offset + i;
-    setSelectionIndexes(selection);
+    // One change of the list and one update of the selection.
+    editContent(
+        [&] {
+            if (copying)
+                copyObjectsInArrangedObjectsFromIndexes(indexes, row);
+            else
+                moveObjectsInArrangedObjectsFromIndexes(indexes, row);
+        },
+        selection);
     broadcastChanged();
     return true;
 }
@@ -292,9 +323,14 @@ void ZNTVantoryArrayController::handleRWResourceItem(const Value &item)
 
 Value ZNTVantoryArrayController::copyOfObject(const Value &object) const
 {
+    // Copies of versions get SKUs of their own, as duplicates do: the shop finds a version
+    // by its SKU.
     if (const auto product = object.toObject<ZNTVantoryProduct>())
-        return product->copy();
+        return m_parentPlugin ? ZNTVantoryCatalogue::duplicateProduct(product, *m_parentPlugin)
+                              : product->copy();
     if (const DictionaryPtr record = object.toDictionary()) {
+        if (m_parentPlugin && record->contains(QStringLiteral("SKU")))
+            return ZNTVantoryCatalogue::duplicateVersion(record, *m_parentPlugin);
         // A deep copy: a shallow one would share the record's lists with its source.
         const DictionaryPtr copy = ZNTVantoryCatalogue::deepCopy(record);
         renewIds(copy);
@@ -308,40 +344,46 @@ void ZNTVantoryArrayController::copyObjectsInArrangedObjectsFromIndexes(const In
     if (!content())
         return;
     const int target = std::clamp(index, 0, count());
-    int shift = 0;
-    for (auto it = indexes.crbegin(); it != indexes.crend(); ++it) {
-        const int i = *it;
-        Value object;
-        if (i >= target)
-            object = objectAt(i + shift++);
-        else
-            object = objectAt(i);
+    // The copies stand together at the target, in the order of their sources: one insertion.
+    QList<Value> copies;
+    for (int i : indexes) {
+        const Value object = objectAt(i);
         if (!object.isNull())
-            insertObject(copyOfObject(object), target);
+            copies << copyOfObject(object);
     }
+    insertObjects(copies, target);
 }
 
 void ZNTVantoryArrayController::moveObjectsInArrangedObjectsFromIndexes(const IndexSet &indexes, int index)
 {
     if (!content())
         return;
-    int target = std::clamp(index, 0, count());
-    int shift = 0;
-    for (auto it = indexes.crbegin(); it != indexes.crend(); ++it) {
-        const int i = *it;
-        int from;
-        if (i < target) {
-            --target;
-            from = i;
+    // The moved rows stand together, in the order they had, where the drop line was; the
+    // list takes its new order in one change.
+    const int target = std::clamp(index, 0, count());
+    const IndexSet moving = ArrayControllerSelection::normalized(indexes, count());
+    if (moving.isEmpty())
+        return;
+    QList<Value> moved;
+    QList<Value> rest;
+    int insertAt = target;
+    const QList<Value> &items = content()->items();
+    for (int i = 0; i < items.size(); ++i) {
+        if (std::binary_search(moving.cbegin(), moving.cend(), i)) {
+            moved << items.at(i);
+            if (i < target)
+                --insertAt;
         } else {
-            from = i + shift++;
+            rest << items.at(i);
         }
-        if (from >= count())
-            continue;
-        const Value object = objectAt(from);
-        removeObjectAtArrangedObjectIndex(from);
-        insertObject(object, target);
     }
+    QList<Value> order = rest;
+    order.insert(insertAt, moved.size(), Value());
+    std::copy(moved.cbegin(), moved.cend(), order.begin() + insertAt);
+    if (order == items)
+        return;
+    const ArrayPtr list = content();
+    editContent([&] { list->setItems(order); });
 }
 
 ArrayController::IndexSet ZNTVantoryArrayController::indexSetFromRows(const QList<Value> &rows)

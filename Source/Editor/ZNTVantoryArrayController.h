@@ -6,7 +6,7 @@
 // dragged from the host's site list.
 
 #include "Platform/Dictionary.h"
-#include "Platform/Widgets/ArrayController.h"
+#include "Platform/Widgets/ArrayControllerModel.h"
 
 #include <QDateTime>
 
@@ -36,12 +36,13 @@ public:
     void willChangeValueForKey(const QString &key) override;
     // The controller keys whose change is no edit of the page.
     const QStringList &ignoredKeysArray() const;
+    // Each marks the page changed when it changed the list.
     void add() override;
     void addObject(const Value &object) override;
     void remove() override;
     void removeObject(const Value &object) override;
     // Marks the page changed, then stamps "lastQuantityUpdate" after a stock quantity edit
-    // and "couponUpdate" after a coupon edit.
+    // and "couponUpdate" after a coupon edit; storing what the records hold already is none.
     void setValueForKeyPath(const Value &value, const QString &keyPath) override;
     // A table's edit of a row: the same signal and stamps, on that row's record.
     bool setValueForArrangedObject(int row, const Value &value, const QString &keyPath) override;
@@ -89,6 +90,8 @@ private:
     void broadcastChanged() const;
     QDateTime now() const;
     Value copyOfObject(const Value &object) const;
+    // Whether `object` holds `value` (of the same kind) at `keyPath`.
+    static bool holdsValue(const Value &object, const Value &value, const QString &keyPath);
     bool isOwnRowDrag(const ArrayControllerModel &table, const QMimeData *data) const;
 
     std::shared_ptr<ZNTVantory> m_parentPlugin;

@@ -1,8 +1,8 @@
 // The platform array controller: selection object and bindings, content that follows another
 // controller's selection, the selection across edits of the list, and the table model.
 
-#include "Platform/Widgets/ArrayController.h"
 #include "Platform/Dictionary.h"
+#include "Platform/Widgets/ArrayControllerModel.h"
 #include "Platform/Widgets/Binding.h"
 
 #include "TestSupport.h"
@@ -300,4 +300,74 @@ TEST(ArrayController, ViewsCannotClearOrRemoveRecordsBehindTheControllersBack)
     EXPECT_FALSE(
         model.setItemData(model.index(0, 0), {{Qt::DisplayRole, QVariant()}, {Qt::EditRole, QVariant()}}));
     EXPECT_EQ(names(*controller), (QStringList{"A", "B"}));
+}
+
+TEST(ArrayController, AnEditOfManyRowsIsOneChangeOfTheListAndOneSelectionUpdate)
+{
+    constexpr int Rows = 2000;
+    QStringList rowNames;
+    for (int i = 0; i < Rows; ++i)
+        rowNames << QString::number(i);
+    const auto range = [](int first, int end) {
+        QList<int> rows;
+        for (int i = first; i < end; ++i)
+            rows << i;
+        return rows;
+    };
+    struct Case {
+        const char *name;
+        QList<int> selected;
+        std::function<void(ArrayController &)> edit;
+        int listChanges;
+        int rowsAfter;
+        QList<int> selectionAfter;
+    };
+    const Case cases[] = {
+        {"remove all", range(0, Rows), [](ArrayController &c) { c.remove(); }, 1, 0, {}},
+        // One removal per run of adjacent rows; the row that took the first run's place is
+        // selected.
+        {"remove two runs",
+         range(10, 1010) + QList<int>{1500, 1501},
+         [](ArrayController &c) { c.remove(); },
+         2,
+         Rows - 1002,
+         {10}},
+        {"insert many",
+         {0},
+         [](ArrayController &c) {
+             QList<Value> added;
+             for (int i = 0; i < 500; ++i)
+                 added << record("new");
+             c.insertObjects(added, 3);
+         },
+         1,
+         Rows + 500,
+         range(3, 503)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto controller = controllerWith(rowNames);
+        auto model = std::make_unique<ArrayControllerModel>(
+            controller, QList<ArrayControllerColumn>{{"name", "name", "Name"}});
+        QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QTableView view;
+        model->attachView(&view);
+        controller->setSelectionIndexes(c.selected);
+
+        int listChanges = 0;
+        controller->content()->addObserver(&listChanges, [&](const Array::Change &change) {
+            if (change.phase == Array::Change::Phase::After)
+                ++listChanges;
+        });
+        QSignalSpy selectionUpdates(controller.get(), &ArrayController::selectionChanged);
+        c.edit(*controller);
+        controller->content()->removeObserver(&listChanges);
+
+        EXPECT_EQ(listChanges, c.listChanges);
+        EXPECT_EQ(selectionUpdates.count(), 1);
+        EXPECT_EQ(controller->count(), c.rowsAfter);
+        EXPECT_EQ(model->rowCount(), c.rowsAfter);
+        EXPECT_EQ(controller->selectionIndexes(), c.selectionAfter);
+        EXPECT_EQ(view.selectionModel()->selectedRows().size(), c.selectionAfter.size());
+    }
 }

@@ -268,7 +268,8 @@ TEST_F(ListController, CopyDragInsertsIndependentCopiesWithNewIds)
     copiedValue->setValue("green", "value");
     EXPECT_EQ(sourceValue->string("value"), "red");
 
-    // Products copy with new ids and keep their SKUs.
+    // Products and versions copy with new ids and SKUs of their own: the shop finds a
+    // version by its SKU.
     auto shirt = ZNTVantoryProduct::create();
     shirt->setName("Shirt");
     shirt->versions()->first().toDictionary()->setValue("SH-1", "SKU");
@@ -281,7 +282,18 @@ TEST_F(ListController, CopyDragInsertsIndependentCopiesWithNewIds)
     ASSERT_TRUE(shirtCopy);
     EXPECT_NE(shirtCopy, shirt);
     EXPECT_NE(shirtCopy->id(), shirt->id());
-    EXPECT_EQ(shirtCopy->versions()->first().toDictionary()->string("SKU"), "SH-1");
+    EXPECT_EQ(shirtCopy->versions()->first().toDictionary()->string("SKU"), "SH-1-2");
+    EXPECT_EQ(shirt->versions()->first().toDictionary()->string("SKU"), "SH-1");
+
+    plugin->products()->append(shirt);
+    controller->setContent(shirt->versions());
+    auto versions = table(controller);
+    data.reset(versions->mimeData(rowIndexes(*versions, {0})));
+    ASSERT_TRUE(versions->dropMimeData(data.get(), Qt::CopyAction, 1, 0, {}));
+    ASSERT_EQ(shirt->versions()->count(), 2);
+    const DictionaryPtr versionCopy = shirt->versions()->at(1).toDictionary();
+    EXPECT_EQ(versionCopy->string("SKU"), "SH-1-2");
+    EXPECT_NE(versionCopy->integer("id"), shirt->versions()->at(0).toDictionary()->integer("id"));
 }
 
 TEST_F(ListController, CopyDragOfObjectsThatCannotBeCopiedMoves)
