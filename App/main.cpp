@@ -6,9 +6,11 @@
 #include "PublishCommand.h"
 
 #include "Platform/Alert.h"
+#include "Platform/Log.h"
 #include "Platform/Panels.h"
 #include "Platform/Widgets/AlertPresenter.h"
 #include "Platform/Widgets/FileDialogPanelPresenter.h"
+#include "Platform/Widgets/WebEngineSandbox.h"
 #include "Source/Editor/ZNTVantoryOptionsViewRegistration.h"
 #include "Source/Import/Sheet/ZNTVantoryImportSheetRegistration.h"
 #include "Source/Services/ZNTVantoryServices.h"
@@ -70,9 +72,16 @@ bool isHeadless(int argc, char **argv)
 int main(int argc, char **argv)
 {
     // The commands need no display.
-    if (isHeadless(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    const bool headless = isHeadless(argc, argv);
+    if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settled before the web engine starts: as root it would end the program at the first web
+    // view (and the document with it) unless its sandbox is off.
+    const WebEngineSandbox::Decision sandbox = WebEngineSandbox::prepare();
     QApplication app(argc, argv);
+    if (!headless && !sandbox.sandboxed)
+        Log::write(QStringLiteral("Vantory: web pages run without the web engine's sandbox: %1")
+                       .arg(sandbox.reason));
     QApplication::setApplicationName(QStringLiteral("vantory-host"));
     QApplication::setOrganizationName(QStringLiteral("Vantory"));
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Dispatch.h"
 #include "Platform/Widgets/WebView.h"
+#include "Source/ZNTVantory.h"
 
 #include <QApplication>
 #include <QTextCursor>
@@ -52,6 +53,12 @@ void ZNTVantoryWindowController::windowDidLoad()
     // first asked for wait for the flush instead of being dropped here.
     if (m_webView)
         m_webView->setDrawsBackground(false);
+}
+
+void ZNTVantoryWindowController::allowPages(const QList<QUrl> &pages)
+{
+    if (m_webView)
+        m_webView->setAllowedPages(pages, [](const QUrl &url) { ZNTVantory::openURL(url.toString()); });
 }
 
 void ZNTVantoryWindowController::hideWindow()

@@ -54,6 +54,9 @@ protected:
     // After loadWindow(); subclasses call the base first.
     virtual void windowDidLoad();
     void setWebView(WebView *webView) { m_webView = webView; }
+    // The pages the sheet's web view may show (set once); a link the author clicks to any other
+    // page opens in the desktop's browser.
+    void allowPages(const QList<QUrl> &pages);
     void setOutputTextView(QTextEdit *textView) { m_outputTextView = textView; }
 
     void aboutToBeginSheet() override { window(); }

@@ -85,6 +85,8 @@ void ZNTVantoryCustomizerWindowController::windowDidLoad()
         Log::write(QStringLiteral("Vantory: no valid customizer address under %1").arg(CustomizerURLKey));
         return;
     }
+    // The customizer's site, and no other.
+    allowPages({url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)});
     webView()->loadURL(url);
 }
 

@@ -80,7 +80,6 @@ ZNTVantoryDigitalDeliveryWindowController::ZNTVantoryDigitalDeliveryWindowContro
     connect(this, &Sheet::sheetEnded, this, [this] {
         ++m_run;
         m_takingFiles = false;
-        m_pickerShown = false;
         m_pendingHTML.reset();
         m_version.reset();
     });
@@ -150,8 +149,12 @@ void ZNTVantoryDigitalDeliveryWindowController::windowDidLoad()
             return QVariant();
         });
     }
-    webView()->setScriptObject(ScriptObjectName, operations);
-    webView()->addLoadFinishedCallback(this, [this](bool ok) { webViewDidFinishLoad(ok); });
+    // The keys go only to the picker page, once per load of it: never to the empty page, nor
+    // to any page the view refused to show.
+    allowPages({PickerPageURL});
+    webView()->setScriptObject(ScriptObjectName, PickerPageURL, operations);
+    webView()->setPageStartHook(this, [this](const QUrl &) { startPage(); });
+    webView()->addLoadFinishedCallback(this, [this](bool) { webViewDidFinishLoad(); });
     connect(webView()->page(), &QWebEnginePage::loadingChanged, this,
             [this](const QWebEngineLoadingInfo &info) {
                 m_viewLoading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
@@ -176,34 +179,33 @@ void ZNTVantoryDigitalDeliveryWindowController::loadS3FilePicker()
     } else {
         html = QString::fromUtf8(file.readAll());
     }
-    // The empty page is never started, so a failed read leaves the button disabled.
-    m_pickerShown = !html.isEmpty();
     // The web engine can drop a page handed over while another one (the empty page of the
     // last showing) is still loading: the picker then waits for that load to end.
     if (m_viewLoading)
         m_pendingHTML = html;
     else
-        webView()->loadHTMLString(html, QUrl());
+        loadPage(html);
+}
+
+void ZNTVantoryDigitalDeliveryWindowController::loadPage(const QString &html)
+{
+    // A failed read shows the empty page, which is never started: the button stays disabled.
+    webView()->loadHTMLString(html, html.isEmpty() ? QUrl() : PickerPageURL);
 }
 
 void ZNTVantoryDigitalDeliveryWindowController::loadPendingPage()
 {
-    if (!m_pendingHTML)
-        return;
-    const QString html = *std::exchange(m_pendingHTML, std::nullopt);
-    webView()->loadHTMLString(html, QUrl());
+    if (m_pendingHTML)
+        loadPage(*std::exchange(m_pendingHTML, std::nullopt));
 }
 
-void ZNTVantoryDigitalDeliveryWindowController::webViewDidFinishLoad(bool ok)
+void ZNTVantoryDigitalDeliveryWindowController::webViewDidFinishLoad()
 {
     // A load ending while the picker waits is the page before it.
     if (m_pendingHTML) {
         m_viewLoading = false;
         loadPendingPage();
-        return;
     }
-    if (ok && m_pickerShown)
-        startPage();
 }
 
 DictionaryPtr ZNTVantoryDigitalDeliveryWindowController::awsSource(const DictionaryPtr &version)

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -35,6 +36,11 @@ public:
     // The name the page sees the controller under, and the one operation it may call.
     static inline const QString ScriptObjectName = QStringLiteral("windowController");
     static inline const QString EnableButtonOperation = QStringLiteral("enableUseSelectedFilesButton");
+    // The address the picker page is shown under: the one page the sheet's view may show and
+    // the origin its script object and the S3 keys are bound to. The name cannot resolve, so
+    // no page from elsewhere ever has this origin.
+    static inline const QUrl PickerPageURL =
+        QUrl(QStringLiteral("https://vantorypro.invalid/DigitalDelivery/S3.html"));
 
     ZNTVantoryDigitalDeliveryWindowController(std::shared_ptr<ZNTVantory> parentPlugin,
                                               const QString &windowNibName, QWidget *parent = nullptr);
@@ -85,8 +91,9 @@ protected:
     void windowDidLoad() override;
 
 private:
-    void webViewDidFinishLoad(bool ok);
+    void webViewDidFinishLoad();
     void loadPendingPage();
+    void loadPage(const QString &html);
     void startPage();
     void takeSelectedFiles(const QVariant &answer, quint64 run);
 
@@ -96,8 +103,6 @@ private:
     SelectedVersionProvider m_selectedVersion;
     // The version the running page was started for.
     DictionaryPtr m_version;
-    // Set while the picker page (not the empty one) is what the view shows.
-    bool m_pickerShown = false;
     bool m_viewLoading = false;
     std::optional<QString> m_pendingHTML;
     bool m_takingFiles = false;

@@ -22,6 +22,10 @@ void PrintTo(const QDateTime &d, std::ostream *os)
 {
     *os << d.toString(Qt::ISODateWithMs).toStdString();
 }
+void PrintTo(const QUrl &u, std::ostream *os)
+{
+    *os << '<' << u.toString().toStdString() << '>';
+}
 
 namespace TestSupport {
 
@@ -44,6 +48,11 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs)
         QThread::msleep(1);
     }
     return true;
+}
+
+void runEventsFor(int ms)
+{
+    waitUntil([] { return false; }, ms);
 }
 
 void processEvents(int rounds)

@@ -1,3 +1,4 @@
+#include "HostileSite.h"
 #include "RecordingWorkspace.h"
 #include "TestSupport.h"
 
@@ -150,6 +151,8 @@ struct Shop {
         return result.value_or(QVariant());
     }
 
+    QVariant inPage(const QString &script) { return ::inPage(*field->webView(), script); }
+
     void press(QPushButton *button)
     {
         button->click();
@@ -244,12 +247,13 @@ TEST(S3Picker, PageListsBucketsSignedWithTheKeysAndItsChoiceIsStoredInTheVersion
     EXPECT_EQ(shop.evaluate("Object.keys(windowController).join(',')").toString(),
               "enableUseSelectedFilesButton");
     EXPECT_EQ(shop.evaluate("typeof windowController.useSelectedFiles").toString(), "undefined");
-    // Going round the page object to the channel itself reaches nothing either.
+    // The page has no channel of its own, and its way round the object reaches nothing else.
+    EXPECT_EQ(shop.evaluate("typeof qt").toString(), "undefined");
     QStringList refused;
     QObject::connect(shop.field->webView(), &WebView::refusedScriptCall,
                      [&refused](const QString &operation) { refused << operation; });
-    shop.evaluate("new QWebChannel(qt.webChannelTransport, function (channel) {"
-                  " channel.objects.vantoryBridge.call('useSelectedFiles', [], function () {}); }); 1");
+    shop.evaluate("document.dispatchEvent(new CustomEvent('vantory-bridge-call',"
+                  " { detail: JSON.stringify({ id: 1, name: 'useSelectedFiles', args: [] }) })); 1");
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !refused.isEmpty(); }, 10000));
     EXPECT_EQ(refused, QStringList{"useSelectedFiles"});
     EXPECT_FALSE(shop.ended.has_value());
@@ -388,4 +392,58 @@ TEST(S3Picker, ConsoleButtonOpensTheConsoleAndEndsWithZero)
     ASSERT_FALSE(Controller::consoleURL().isEmpty());
     EXPECT_EQ(workspace->opened, QList<QUrl>{QUrl(Controller::consoleURL())});
     EXPECT_FALSE(shop.page->isChanged());
+}
+
+TEST(S3Picker, AHostilePageReachedFromThePickerNeverGetsTheKeysNorTheBridge)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Shop &, const QUrl &)> attempt;
+    };
+    const Case cases[] = {
+        {"navigation",
+         [](Shop &shop, const QUrl &hostile) {
+             shop.inPage(QStringLiteral("location.href = '%1'; 1").arg(hostile.toString()));
+         }},
+        {"window.open",
+         [](Shop &shop, const QUrl &hostile) {
+             shop.inPage(QStringLiteral("String(window.open('%1'))").arg(hostile.toString()));
+         }},
+        {"a dropped link",
+         [](Shop &shop, const QUrl &hostile) { dropLink(*shop.field->webView(), hostile); }},
+    };
+    PresenterScope presenter;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LogScope log;
+        HostileSite hostile;
+        Shop shop;
+        const Value former = parsed(R"([{"name":"kept","region":"eu-west-1","files":[{"key":"a.zip"}]}])");
+        setPath(shop.version, "delivery.sources.AWS.buckets", former);
+        shop.show();
+        // The button as the page left it, off here so that a page that reached the bridge shows.
+        shop.field->useSelectedFilesButton()->setEnabled(false);
+
+        c.attempt(shop, hostile.page());
+        TestSupport::runEventsFor(700);
+        TestSupport::processEvents();
+        EXPECT_FALSE(hostile.visited()) << hostile.reports().join('\n').toStdString();
+        EXPECT_FALSE(hostile.received(SecretKey));
+        EXPECT_FALSE(hostile.received(AccessKey));
+        EXPECT_FALSE(shop.field->useSelectedFilesButton()->isEnabled());
+        EXPECT_EQ(shop.field->webView()->url(), Controller::PickerPageURL);
+        EXPECT_EQ(shop.started, 1) << "started once, for its own load";
+
+        // The next showing starts the picker's own page only, and its selection is the one taken.
+        shop.field->hideWindow();
+        shop.show();
+        EXPECT_EQ(shop.started, 2);
+        shop.press(shop.field->useSelectedFilesButton());
+        EXPECT_EQ(jsonOf(shop.buckets()), jsonOf(former));
+        EXPECT_FALSE(hostile.visited());
+        for (const QString &line : Log::capturedLines()) {
+            EXPECT_FALSE(line.contains(SecretKey)) << line.toStdString();
+            EXPECT_FALSE(line.contains(AccessKey)) << line.toStdString();
+        }
+    }
 }

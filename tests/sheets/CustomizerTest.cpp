@@ -1,3 +1,4 @@
+#include "HostileSite.h"
 #include "LocalHttpServer.h"
 #include "RecordingWorkspace.h"
 #include "SheetTestSupport.h"
@@ -12,6 +13,7 @@
 #include <QJsonObject>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -227,4 +229,70 @@ TEST(Customizer, OpenInBrowserOpensTheConfiguredAddressAndEndsWithZero)
     EXPECT_EQ(scope.presenter.endedCodes(), QList<int>{0});
     EXPECT_FALSE(replaced);
     delete field.data();
+}
+
+TEST(Customizer, AHostilePageReachedFromTheCustomizerIsNeverShown)
+{
+    if (!haveJQuery())
+        GTEST_SKIP() << "jQuery (libjs-jquery) is not installed";
+    auto workspace = std::make_shared<RecordingWorkspace>();
+    Workspace::setShared(workspace);
+    struct Case {
+        const char *name;
+        std::function<void(WebView &, const QUrl &)> attempt;
+        bool handedToBrowser;
+    };
+    const Case cases[] = {
+        {"navigation",
+         [](WebView &view, const QUrl &hostile) {
+             inPage(view, QStringLiteral("location.href = '%1'; 1").arg(hostile.toString()));
+         },
+         false},
+        {"window.open",
+         [](WebView &view, const QUrl &hostile) {
+             inPage(view, QStringLiteral("String(window.open('%1'))").arg(hostile.toString()));
+         },
+         false},
+        {"a dropped link", [](WebView &view, const QUrl &hostile) { dropLink(view, hostile); }, false},
+        {"a link the author clicks",
+         [](WebView &view, const QUrl &hostile) {
+             inPage(view, QStringLiteral("var a = document.createElement('a'); a.id = 'away'; a.href = '%1';"
+                                         " a.textContent = 'away'; a.style = 'position:fixed;left:0;top:0;"
+                                         "width:100px;height:40px;display:block;background:#fff';"
+                                         " document.body.appendChild(a); 1")
+                              .arg(hostile.toString()));
+             QWidget *target = view.focusProxy() ? view.focusProxy() : &view;
+             QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(10, 10));
+         },
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        workspace->opened.clear();
+        HostileSite hostile;
+        CustomizerSite site;
+        CustomizerBundle bundle(site.address());
+        ScriptedPresenterScope scope;
+        QPointer<ZNTVantoryCustomizerWindowController> field;
+        QStringList replaced;
+        auto *sheet = ZNTVantoryCustomizerWindowController::showCustomizer(
+            field, ZNTVantory::init(), [&replaced](const QString &css) { replaced << css; });
+        sheet->resize(700, 500);
+        sheet->show();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet->getCSSButton()->isEnabled(); }, 20000));
+
+        c.attempt(*sheet->webView(), hostile.page());
+        TestSupport::runEventsFor(700);
+        EXPECT_FALSE(hostile.visited()) << hostile.reports().join('\n').toStdString();
+        EXPECT_EQ(sheet->webView()->url(), QUrl(site.address()));
+        EXPECT_EQ(workspace->opened, c.handedToBrowser ? QList<QUrl>{hostile.page()} : QList<QUrl>{});
+        EXPECT_TRUE(sheet->getCSSButton()->isEnabled());
+
+        // The customizer's own page still gives its CSS.
+        sheet->getCSSButton()->click();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !replaced.isEmpty(); }, 10000));
+        EXPECT_EQ(replaced, QStringList{QStringLiteral(".uk-button {\n    color: #fff;\n}\n")});
+        delete field.data();
+    }
+    Workspace::setShared(nullptr);
 }

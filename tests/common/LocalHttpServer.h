@@ -1,5 +1,5 @@
 #pragma once
-// A one-connection-at-a-time HTTP server on 127.0.0.1 for the sheet tests: records each
+// A one-connection-at-a-time HTTP server on 127.0.0.1 for the tests: records each
 // request (method, target, headers, body) and answers with a scripted status and body, or
 // not at all.
 
@@ -57,6 +57,8 @@ public:
     {
         m_routes.insert(path, {body, contentType});
     }
+    // Answers GET requests for `path` with a redirect to `location`.
+    void redirect(const QByteArray &path, const QByteArray &location) { m_redirects.insert(path, location); }
     // Reads requests and never answers (time-outs).
     void stayQuiet() { m_silent = true; }
     // Sends the answer's head at once and then one byte of its body every `ms`.
@@ -105,6 +107,11 @@ private:
             contentType = route->second;
         }
         QByteArray answer = "HTTP/1.1 " + QByteArray::number(status) + " Answer\r\n";
+        const auto redirect = m_redirects.constFind(request.target.split('?').value(0));
+        if (redirect != m_redirects.cend()) {
+            answer = "HTTP/1.1 302 Found\r\nLocation: " + *redirect + "\r\n";
+            body.clear();
+        }
         answer += "Content-Type: " + contentType + "; charset=utf-8\r\n";
         answer += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
         answer += "Connection: close\r\n\r\n";
@@ -131,6 +138,7 @@ private:
     QMap<QTcpSocket *, QByteArray> m_buffers;
     QList<RecordedRequest> m_requests;
     QMap<QByteArray, QPair<QByteArray, QByteArray>> m_routes;
+    QMap<QByteArray, QByteArray> m_redirects;
     int m_status = 200;
     QByteArray m_body = "OK";
     bool m_silent = false;
