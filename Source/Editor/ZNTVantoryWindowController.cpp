@@ -4,8 +4,6 @@
 #include "Platform/Widgets/WebView.h"
 #include "Source/ZNTVantory.h"
 
-#include <QApplication>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 ZNTVantoryWindowController::ZNTVantoryWindowController(std::shared_ptr<ZNTVantory> parentPlugin,
@@ -38,9 +36,8 @@ void ZNTVantoryWindowController::loadWindow()
     auto *layout = new QVBoxLayout(this);
     auto *webView = new WebView(this);
     webView->setObjectName(QStringLiteral("webView"));
-    auto *textView = new QTextEdit(this);
+    auto *textView = new StyledLogView(this);
     textView->setObjectName(QStringLiteral("outputTextView"));
-    textView->setReadOnly(true);
     layout->addWidget(webView, 2);
     layout->addWidget(textView, 1);
     setWebView(webView);
@@ -76,18 +73,30 @@ void ZNTVantoryWindowController::loadEmptyPage()
         m_webView->loadHTMLString(QString(), QUrl());
 }
 
-void ZNTVantoryWindowController::log(const QString &text, bool bold, bool isError)
+void ZNTVantoryWindowController::log(QStringView text, bool bold, bool isError)
 {
-    Line line{text, bold, isError};
+    const quint8 style = StyledLog::styleOf(bold, isError);
     if (cached()) {
         QMutexLocker lock(&m_cacheMutex);
-        m_cache.append(std::move(line));
+        m_cache.append(text, style);
+        return;
+    }
+    StyledLog line;
+    line.append(text, style);
+    log(line);
+}
+
+void ZNTVantoryWindowController::log(const StyledLog &lines)
+{
+    if (cached()) {
+        QMutexLocker lock(&m_cacheMutex);
+        m_cache.append(lines);
         return;
     }
     QPointer<ZNTVantoryWindowController> self(this);
-    Dispatch::mainQueue().async([self, line = std::move(line)] {
+    Dispatch::mainQueue().async([self, lines] {
         if (self)
-            self->append({line});
+            self->append(StyledLog(lines));
     });
 }
 
@@ -95,36 +104,22 @@ void ZNTVantoryWindowController::flushCache()
 {
     // The lines are taken now, so a line cached after this call waits for the next flush
     // instead of racing with the main queue.
-    QList<Line> lines;
+    auto lines = std::make_shared<StyledLog>();
     {
         QMutexLocker lock(&m_cacheMutex);
-        lines.swap(m_cache);
+        std::swap(*lines, m_cache);
     }
     QPointer<ZNTVantoryWindowController> self(this);
-    Dispatch::mainQueue().async([self, lines = std::move(lines)] {
+    Dispatch::mainQueue().async([self, lines] {
         if (self)
-            self->append(lines);
+            self->append(std::move(*lines));
     });
 }
 
-void ZNTVantoryWindowController::append(const QList<Line> &lines)
+void ZNTVantoryWindowController::append(StyledLog &&lines)
 {
     window();
-    if (!m_outputTextView || lines.isEmpty())
-        return;
-    QTextCursor cursor(m_outputTextView->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    for (const Line &line : lines) {
-        QTextCharFormat format;
-        if (line.isError)
-            format.setForeground(QColor(Qt::red));
-        if (line.bold) {
-            QFont font = QApplication::font();
-            font.setBold(true);
-            format.setFont(font);
-        }
-        cursor.insertText(line.text, format);
-    }
-    cursor.endEditBlock();
+    // The view shares the log's text: however long, it is shown in one step.
+    if (m_outputTextView)
+        m_outputTextView->append(std::move(lines));
 }

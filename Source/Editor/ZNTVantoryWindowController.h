@@ -4,12 +4,13 @@
 // the main queue or collected in a cache while a background task runs, and ends the sheet.
 // The window is built on first request; subclasses build their form in loadWindow().
 
+#include "Platform/StyledLog.h"
 #include "Platform/Widgets/Sheet.h"
+#include "Platform/Widgets/StyledLogView.h"
 #include "Platform/Widgets/WebView.h"
 
 #include <QMutex>
 #include <QPointer>
-#include <QTextEdit>
 
 #include <atomic>
 #include <memory>
@@ -35,13 +36,16 @@ public:
     bool isWindowLoaded() const { return m_windowLoaded; }
 
     WebView *webView() const { return m_webView; }
-    QTextEdit *outputTextView() const { return m_outputTextView; }
+    StyledLogView *outputTextView() const { return m_outputTextView; }
 
     // Ends the sheet with the return code 0 (the action of the sheets' close buttons).
     void hideWindow();
     void loadEmptyPage();
     // Any thread. The text is taken as it is (callers end lines with "\n").
-    void log(const QString &text, bool bold, bool isError);
+    void log(QStringView text, bool bold, bool isError);
+    void log(const QString &text, bool bold, bool isError) { log(QStringView(text), bold, isError); }
+    // Any thread: the lines, with their styles, the way each of their pieces would be logged.
+    void log(const StyledLog &lines);
     // Appends the cached lines on the main queue and starts a new, empty cache.
     void flushCache();
     bool cached() const { return m_cached.load(); }
@@ -57,24 +61,19 @@ protected:
     // The pages the sheet's web view may show (set once); a link the author clicks to any other
     // page opens in the desktop's browser.
     void allowPages(const QList<QUrl> &pages);
-    void setOutputTextView(QTextEdit *textView) { m_outputTextView = textView; }
+    void setOutputTextView(StyledLogView *textView) { m_outputTextView = textView; }
 
     void aboutToBeginSheet() override { window(); }
 
 private:
-    struct Line {
-        QString text;
-        bool bold = false;
-        bool isError = false;
-    };
-    void append(const QList<Line> &lines);
+    void append(StyledLog &&lines);
 
     std::shared_ptr<ZNTVantory> m_parentPlugin;
     QString m_windowNibName;
     QPointer<WebView> m_webView;
-    QPointer<QTextEdit> m_outputTextView;
+    QPointer<StyledLogView> m_outputTextView;
     bool m_windowLoaded = false;
     std::atomic<bool> m_cached = false;
     QMutex m_cacheMutex;
-    QList<Line> m_cache;
+    StyledLog m_cache;
 };

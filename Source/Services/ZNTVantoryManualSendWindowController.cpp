@@ -199,7 +199,7 @@ void ZNTVantoryManualSendWindowController::requestFinished(const HttpResponse &r
 void ZNTVantoryManualSendWindowController::clearLogAndHideWindow()
 {
     window();
-    outputTextView()->setPlainText(QString());
+    outputTextView()->clear();
     // A request still running keeps the button off until its completion: one at a time.
     m_sendButton->setEnabled(!isSending());
     hideWindow();

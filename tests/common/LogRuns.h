@@ -2,11 +2,10 @@
 // The runs of text a sheet's log view shows, with their bold and red styles, for the tests of
 // the sheets that log.
 
+#include "Platform/Widgets/StyledLogView.h"
+
 #include <QList>
 #include <QString>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextEdit>
 
 #include <ostream>
 
@@ -37,21 +36,11 @@ inline QList<StyledRun> merged(const QList<StyledRun> &runs)
     return out;
 }
 
-inline QList<StyledRun> runs(const QTextEdit *log)
+inline QList<StyledRun> runs(const StyledLogView *log)
 {
     QList<StyledRun> out;
-    const QTextDocument *document = log->document();
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QTextCharFormat format = fragment.charFormat();
-            out.append(
-                {fragment.text(), format.fontWeight() >= QFont::Bold,
-                 format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().color() == Qt::red});
-        }
-        if (block.next().isValid() && !out.isEmpty())
-            out.last().text += QLatin1Char('\n');
-    }
+    for (const StyledLog::Run &run : log->log().runs())
+        out.append({run.text, bool(run.style & StyledLog::Bold), bool(run.style & StyledLog::Red)});
     return merged(out);
 }
 

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "LogRuns.h"
 #include "TestSupport.h"
 
 #include "Platform/Dictionary.h"
@@ -12,7 +13,6 @@
 #include "ui_EditorTestSheet.h"
 
 #include <QMainWindow>
-#include <QTextBlock>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -31,8 +31,7 @@ public:
 protected:
     void loadWindow() override
     {
-        auto *log = new QTextEdit(this);
-        log->setReadOnly(true);
+        auto *log = new StyledLogView(this);
         log->resize(360, 160);
         setOutputTextView(log);
     }
@@ -56,28 +55,6 @@ protected:
     }
 };
 
-struct StyledRun {
-    QString text;
-    bool bold;
-    bool red;
-};
-
-// The log's text runs with their styles, in order.
-QList<StyledRun> runs(QTextEdit *log)
-{
-    QList<StyledRun> out;
-    for (QTextBlock block = log->document()->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QTextCharFormat format = fragment.charFormat();
-            out.append(
-                {fragment.text(), format.fontWeight() >= QFont::Bold,
-                 format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().color() == Qt::red});
-        }
-    }
-    return out;
-}
-
 QString plainLog(ZNTVantoryWindowController &sheet)
 {
     return sheet.outputTextView()->toPlainText();
@@ -97,20 +74,10 @@ TEST(WindowController, LogLinesKeepTheirTextAndStyles)
     TestSupport::processEvents();
     EXPECT_EQ(plainLog(sheet), "plain\nbold error both\n");
 
-    const QList<StyledRun> styled = runs(sheet.outputTextView());
-    ASSERT_GE(styled.size(), 4);
-    EXPECT_EQ(styled[0].text, "plain");
-    EXPECT_FALSE(styled[0].bold);
-    EXPECT_FALSE(styled[0].red);
-    EXPECT_EQ(styled[1].text, "bold ");
-    EXPECT_TRUE(styled[1].bold);
-    EXPECT_FALSE(styled[1].red);
-    EXPECT_EQ(styled[2].text, "error ");
-    EXPECT_FALSE(styled[2].bold);
-    EXPECT_TRUE(styled[2].red);
-    EXPECT_EQ(styled[3].text, "both");
-    EXPECT_TRUE(styled[3].bold);
-    EXPECT_TRUE(styled[3].red);
+    EXPECT_EQ(LogRuns::runs(sheet.outputTextView()), (QList<LogRuns::StyledRun>{{"plain\n", false, false},
+                                                                                {"bold ", true, false},
+                                                                                {"error ", false, true},
+                                                                                {"both\n", true, true}}));
 
     // Rendered, the error lines are red.
     sheet.outputTextView()->resize(360, 120);

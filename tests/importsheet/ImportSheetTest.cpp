@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +215,10 @@ TEST_F(ImportSheetTest, AFileReadOnlyInPartIsReportedAndImportedOnlyWhenTheAutho
         importFile(c.csv);
         const LogRuns::StyledRun stop{c.stopLine, true, true};
         EXPECT_TRUE(LogRuns::runs(sheet->outputTextView()).contains(stop)) << log().toStdString();
+        if (c.lines.size() == 3) {
+            sheet->resize(760, 420);
+            EXPECT_TRUE(sheet->grab().save(TestSupport::outputDirectory() + "/import-sheet-stopped-log.png"));
+        }
         EXPECT_TRUE(log().contains(QStringLiteral("\nReading CSV line %1\n").arg(c.lines.last())));
         QAbstractItemModel *preview = sheet->rawDataTableView()->model();
         ASSERT_EQ(preview->rowCount(), c.lines.size());

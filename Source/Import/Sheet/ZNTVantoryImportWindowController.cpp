@@ -23,7 +23,6 @@
 #include <QStringDecoder>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTextEdit>
 
 namespace {
 

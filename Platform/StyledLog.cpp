@@ -1,0 +1,336 @@
+#include "StyledLog.h"
+
+#include <algorithm>
+
+namespace {
+
+// A segment grows up to this size before a new one starts at a line break; offsets and the
+// style bits share 32 bits, which leaves 1 GiB for the offsets.
+constexpr qsizetype kSegmentSize = qsizetype(256) << 20;
+constexpr qsizetype kMaxOffset = (qsizetype(1) << 30) - 1;
+// Logs smaller than this are copied when appended; larger ones share their text.
+constexpr qsizetype kCopyBelow = 64 * 1024;
+
+constexpr quint32 runEntry(qsizetype offset, quint8 style)
+{
+    return quint32(offset) << 2 | style;
+}
+constexpr qsizetype runOffset(quint32 entry)
+{
+    return qsizetype(entry >> 2);
+}
+constexpr quint8 runStyle(quint32 entry)
+{
+    return quint8(entry & 3);
+}
+
+} // namespace
+
+struct StyledLog::Segment {
+    QByteArray text; // UTF-8
+    // Where each line starts; a segment that ends with a line break ends with an empty line.
+    std::vector<quint32> lineStarts{0};
+    // Where each run of one style starts (offset and style); no two in a row share a style.
+    std::vector<quint32> runs;
+
+    qsizetype size() const { return text.size(); }
+    bool endsWithBreak() const { return qsizetype(lineStarts.back()) == size() && !text.endsWith('\r'); }
+    quint8 lastStyle() const { return runs.empty() ? quint8(0xFF) : runStyle(runs.back()); }
+
+    void startRun(qsizetype offset, quint8 style)
+    {
+        if (lastStyle() != style)
+            runs.push_back(runEntry(offset, style));
+    }
+
+    void startLine(qsizetype offset) { lineStarts.push_back(quint32(offset)); }
+
+    // A CR already started a line at the LF's position: CR LF is one break.
+    void lineFeedAt(qsizetype offset)
+    {
+        if (offset > 0 && text.at(offset - 1) == '\r' && qsizetype(lineStarts.back()) == offset)
+            lineStarts.back() = quint32(offset + 1);
+        else
+            startLine(offset + 1);
+    }
+
+    // The end of a line's text, before its break.
+    qsizetype lineEnd(qsizetype line) const
+    {
+        if (line + 1 >= qsizetype(lineStarts.size()))
+            return size();
+        qsizetype end = lineStarts[size_t(line + 1)];
+        const char *bytes = text.constData();
+        if (end >= 3 && uchar(bytes[end - 3]) == 0xE2 && uchar(bytes[end - 2]) == 0x80 &&
+            (uchar(bytes[end - 1]) == 0xA8 || uchar(bytes[end - 1]) == 0xA9))
+            return end - 3;
+        if (bytes[end - 1] == '\n')
+            --end;
+        if (end > 0 && bytes[end - 1] == '\r')
+            --end;
+        return end;
+    }
+
+    // The first run that covers the offset.
+    size_t runAt(qsizetype offset) const
+    {
+        const auto it =
+            std::upper_bound(runs.cbegin(), runs.cend(), offset,
+                             [](qsizetype value, quint32 entry) { return value < runOffset(entry); });
+        return it == runs.cbegin() ? 0 : size_t(it - runs.cbegin() - 1);
+    }
+
+    template <typename F> void forEachRun(qsizetype from, qsizetype to, F &&f) const
+    {
+        for (size_t r = runAt(from); r < runs.size() && runOffset(runs[r]) < to; ++r) {
+            const qsizetype start = std::max(from, runOffset(runs[r]));
+            const qsizetype end = r + 1 < runs.size() ? std::min(to, runOffset(runs[r + 1])) : to;
+            if (end > start)
+                f(start, end, runStyle(runs[r]));
+        }
+    }
+
+    // Appends the bytes [from, to) of another segment with their runs and line starts.
+    void appendRange(const Segment &source, qsizetype from, qsizetype to)
+    {
+        if (to <= from)
+            return;
+        const qsizetype base = size();
+        // A CR here and an LF there make one break.
+        if (base > 0 && text.endsWith('\r') && qsizetype(lineStarts.back()) == base &&
+            source.text.at(from) == '\n')
+            lineStarts.pop_back();
+        text.append(source.text.constData() + from, to - from);
+        source.forEachRun(from, to, [&](qsizetype start, qsizetype, quint8 style) {
+            startRun(base + start - from, style);
+        });
+        const auto first =
+            std::upper_bound(source.lineStarts.cbegin(), source.lineStarts.cend(), quint32(from));
+        for (auto it = first; it != source.lineStarts.cend() && qsizetype(*it) <= to; ++it)
+            startLine(base + qsizetype(*it) - from);
+    }
+};
+
+StyledLog::Segment &StyledLog::writableTail()
+{
+    if (m_segments.empty() ||
+        (m_segments.back().segment->size() >= kSegmentSize && m_segments.back().segment->endsWithBreak())) {
+        // The last segment's empty last line becomes the new segment's first.
+        m_segments.push_back({std::make_shared<Segment>(), 0});
+        m_firstLines.push_back(m_segments.size() == 1 ? 0 : m_lineCount - 1);
+    } else if (m_segments.back().segment.use_count() > 1) {
+        m_segments.back().segment = std::make_shared<Segment>(*m_segments.back().segment);
+    }
+    return *m_segments.back().segment;
+}
+
+void StyledLog::append(QStringView text, quint8 style)
+{
+    appendUtf16(reinterpret_cast<const char16_t *>(text.utf16()), text.size(), style);
+}
+
+void StyledLog::append(QLatin1StringView text, quint8 style)
+{
+    // Latin-1 is the first 256 code points: widened in small pieces, it takes the UTF-16 path.
+    char16_t buffer[256];
+    const char *chars = text.data();
+    qsizetype left = text.size();
+    while (left > 0) {
+        const qsizetype n = std::min<qsizetype>(left, 256);
+        for (qsizetype i = 0; i < n; ++i)
+            buffer[i] = char16_t(uchar(chars[i]));
+        appendUtf16(buffer, n, style);
+        chars += n;
+        left -= n;
+    }
+}
+
+void StyledLog::appendUtf16(const char16_t *chars, qsizetype length, quint8 style)
+{
+    if (length <= 0)
+        return;
+    Segment &segment = writableTail();
+    const qsizetype linesBefore = qsizetype(segment.lineStarts.size());
+    const qsizetype sizeBefore = segment.size();
+    // Never met by a log; a longer text is cut rather than corrupting the offsets.
+    length = std::min(length, (kMaxOffset - sizeBefore) / 3);
+    if (length <= 0)
+        return;
+    segment.startRun(sizeBefore, style);
+    segment.text.resize(sizeBefore + 3 * length);
+    char *const begin = segment.text.data();
+    char *out = begin + sizeBefore;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = chars[i];
+        if (c < 0x80) {
+            *out++ = char(c);
+            if (c == u'\n')
+                segment.lineFeedAt(out - begin - 1);
+            else if (c == u'\r')
+                segment.startLine(out - begin);
+            continue;
+        }
+        char32_t code = c;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && chars[i + 1] >= 0xDC00 &&
+            chars[i + 1] <= 0xDFFF) {
+            code = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(chars[i + 1]) - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            code = 0xFFFD;
+        }
+        if (code < 0x800) {
+            *out++ = char(0xC0 | (code >> 6));
+            *out++ = char(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            *out++ = char(0xE0 | (code >> 12));
+            *out++ = char(0x80 | ((code >> 6) & 0x3F));
+            *out++ = char(0x80 | (code & 0x3F));
+            if (code == 0x2028 || code == 0x2029)
+                segment.startLine(out - begin);
+        } else {
+            *out++ = char(0xF0 | (code >> 18));
+            *out++ = char(0x80 | ((code >> 12) & 0x3F));
+            *out++ = char(0x80 | ((code >> 6) & 0x3F));
+            *out++ = char(0x80 | (code & 0x3F));
+        }
+    }
+    segment.text.truncate(out - begin);
+    m_size += segment.size() - sizeBefore;
+    m_lineCount += qsizetype(segment.lineStarts.size()) - linesBefore + (m_lineCount == 0 ? 1 : 0);
+}
+
+void StyledLog::append(const StyledLog &other)
+{
+    if (other.isEmpty())
+        return;
+    if (isEmpty()) {
+        *this = other;
+        return;
+    }
+    if (other.size() < kCopyBelow) {
+        for (const Part &part : other.m_segments) {
+            const Segment &source = *part.segment;
+            writableTail().appendRange(source, source.lineStarts[size_t(part.firstLine)], source.size());
+        }
+        updateIndex();
+        return;
+    }
+    // The other log's first line continues this log's last one; the rest is shared.
+    const Part &first = other.m_segments.front();
+    const Segment &source = *first.segment;
+    const size_t second = size_t(first.firstLine + 1);
+    const qsizetype firstLineEnd =
+        second < source.lineStarts.size() ? qsizetype(source.lineStarts[second]) : source.size();
+    writableTail().appendRange(source, source.lineStarts[size_t(first.firstLine)], firstLineEnd);
+    if (second < source.lineStarts.size())
+        m_segments.push_back({first.segment, qsizetype(second)});
+    m_segments.insert(m_segments.end(), other.m_segments.begin() + 1, other.m_segments.end());
+    updateIndex();
+}
+
+void StyledLog::append(StyledLog &&other)
+{
+    append(std::as_const(other));
+    // Gone before anything appends to a segment it shared, so that segment is not copied.
+    other = StyledLog();
+}
+
+void StyledLog::clear()
+{
+    // A log that is reused keeps its buffers.
+    if (m_segments.size() == 1 && m_segments.front().segment.use_count() == 1) {
+        Segment &segment = *m_segments.front().segment;
+        segment.text.truncate(0);
+        segment.lineStarts.assign(1, 0);
+        segment.runs.clear();
+        m_segments.front().firstLine = 0;
+        m_firstLines.assign(1, 0);
+    } else {
+        m_segments.clear();
+        m_firstLines.clear();
+    }
+    m_size = 0;
+    m_lineCount = 0;
+}
+
+void StyledLog::updateIndex()
+{
+    m_firstLines.clear();
+    m_size = 0;
+    m_lineCount = 0;
+    for (size_t i = 0; i < m_segments.size(); ++i) {
+        const Segment &segment = *m_segments[i].segment;
+        const qsizetype firstLine = m_segments[i].firstLine;
+        m_firstLines.push_back(m_lineCount);
+        m_size += segment.size() - qsizetype(segment.lineStarts[size_t(firstLine)]);
+        // A segment before another ends with a line break; its empty last line is the next
+        // segment's first.
+        const bool last = i + 1 == m_segments.size();
+        m_lineCount += qsizetype(segment.lineStarts.size()) - firstLine - (last ? 0 : 1);
+    }
+    if (m_size == 0)
+        m_lineCount = 0;
+}
+
+StyledLog::Position StyledLog::position(qsizetype line) const
+{
+    if (line < 0 || line >= m_lineCount)
+        return {};
+    const auto it = std::upper_bound(m_firstLines.cbegin(), m_firstLines.cend(), line);
+    const size_t index = size_t(it - m_firstLines.cbegin() - 1);
+    return {m_segments[index].segment.get(), m_segments[index].firstLine + line - m_firstLines[index]};
+}
+
+QString StyledLog::line(qsizetype index) const
+{
+    const Position at = position(index);
+    if (!at.segment)
+        return QString();
+    const qsizetype start = at.segment->lineStarts[size_t(at.line)];
+    return QString::fromUtf8(at.segment->text.constData() + start, at.segment->lineEnd(at.line) - start);
+}
+
+QList<StyledLog::Run> StyledLog::lineRuns(qsizetype index) const
+{
+    QList<Run> out;
+    const Position at = position(index);
+    if (!at.segment)
+        return out;
+    const Segment &segment = *at.segment;
+    segment.forEachRun(
+        segment.lineStarts[size_t(at.line)], segment.lineEnd(at.line),
+        [&](qsizetype start, qsizetype end, quint8 style) {
+            out.append({QString::fromUtf8(segment.text.constData() + start, end - start), style});
+        });
+    return out;
+}
+
+QString StyledLog::toPlainText() const
+{
+    QByteArray bytes;
+    bytes.reserve(m_size);
+    for (const Part &part : m_segments) {
+        const Segment &segment = *part.segment;
+        const qsizetype from = segment.lineStarts[size_t(part.firstLine)];
+        bytes.append(segment.text.constData() + from, segment.size() - from);
+    }
+    return QString::fromUtf8(bytes);
+}
+
+QList<StyledLog::Run> StyledLog::runs() const
+{
+    QList<Run> out;
+    for (const Part &part : m_segments) {
+        const Segment &segment = *part.segment;
+        segment.forEachRun(segment.lineStarts[size_t(part.firstLine)], segment.size(),
+                           [&](qsizetype start, qsizetype end, quint8 style) {
+                               const QString text =
+                                   QString::fromUtf8(segment.text.constData() + start, end - start);
+                               if (!out.isEmpty() && out.last().style == style)
+                                   out.last().text += text;
+                               else
+                                   out.append({text, style});
+                           });
+    }
+    return out;
+}
