@@ -15,7 +15,9 @@
 // fields and dictionaries are maps whose keys are texts on first use and afterwards the
 // index of that text in the order of first use. Arrays, dictionaries and objects are
 // numbered in the order they are first written; a repeat is a reference tag with the number.
-// Objects are tagged [class name, fields]; dates carry milliseconds since the epoch.
+// Objects are tagged [class name, fields]; dates carry milliseconds since the epoch. A text
+// that UTF-8 cannot carry (a lone UTF-16 surrogate) is tagged and kept as its UTF-16 code
+// units, little-endian, so it reads back exactly.
 
 namespace {
 
@@ -27,6 +29,41 @@ constexpr auto kTagObject = QCborTag(22017);
 constexpr auto kTagReference = QCborTag(22018);
 constexpr auto kTagDate = QCborTag(22019);
 constexpr auto kTagStyledText = QCborTag(22020);
+constexpr auto kTagUtf16 = QCborTag(22021);
+
+// Whether every surrogate of the text is half of a pair, so UTF-8 carries the text exactly.
+bool isWellFormed(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!c.isSurrogate())
+            continue;
+        if (c.isLowSurrogate() || i + 1 == text.size() || !text.at(i + 1).isLowSurrogate())
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+QByteArray utf16Units(const QString &text)
+{
+    QByteArray units;
+    units.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        units.append(char(c.unicode() & 0xff));
+        units.append(char(c.unicode() >> 8));
+    }
+    return units;
+}
+
+QString fromUtf16Units(const QByteArray &units)
+{
+    QString text;
+    text.reserve(units.size() / 2);
+    for (qsizetype i = 0; i + 1 < units.size(); i += 2)
+        text.append(QChar(char16_t(quint8(units.at(i)) | (quint8(units.at(i + 1)) << 8))));
+    return text;
+}
 
 } // namespace
 
@@ -103,7 +140,17 @@ void KeyedArchiver::writeKey(const QString &key)
         return;
     }
     m_keys.insert(key, quint64(m_keys.size()));
-    m_writer->append(key);
+    writeText(key);
+}
+
+void KeyedArchiver::writeText(const QString &text)
+{
+    if (isWellFormed(text)) {
+        m_writer->append(text);
+        return;
+    }
+    m_writer->append(kTagUtf16);
+    m_writer->append(utf16Units(text));
 }
 
 bool KeyedArchiver::writeReference(const void *identity, const Value &keepAlive)
@@ -135,7 +182,7 @@ void KeyedArchiver::writeValue(const Value &value)
         m_writer->append(value.toDouble());
         break;
     case Value::Type::String:
-        m_writer->append(value.toString());
+        writeText(value.toString());
         break;
     case Value::Type::Date: {
         const QDateTime date = value.toDate();
@@ -293,6 +340,32 @@ bool KeyedUnarchiver::readText(QCborStreamReader &reader, QString &out)
     return true;
 }
 
+bool KeyedUnarchiver::readBytes(QCborStreamReader &reader, QByteArray &out)
+{
+    out.clear();
+    auto chunk = reader.readByteArray();
+    while (chunk.status == QCborStreamReader::Ok) {
+        out += chunk.data;
+        chunk = reader.readByteArray();
+    }
+    if (chunk.status == QCborStreamReader::Error)
+        return failReader(reader);
+    return true;
+}
+
+bool KeyedUnarchiver::readAnyText(QCborStreamReader &reader, QString &out)
+{
+    if (reader.isString())
+        return readText(reader, out);
+    if (!reader.isTag() || reader.toTag() != kTagUtf16 || !reader.next())
+        return fail(QStringLiteral("The keyed archive is damaged: a text was expected."));
+    QByteArray units;
+    if (!reader.isByteArray() || !readBytes(reader, units) || units.size() % 2 != 0)
+        return fail(QStringLiteral("The keyed archive is damaged: a text was expected."));
+    out = fromUtf16Units(units);
+    return true;
+}
+
 bool KeyedUnarchiver::readInteger(QCborStreamReader &reader, qint64 &out)
 {
     constexpr quint64 maxSigned = quint64(std::numeric_limits<qint64>::max());
@@ -314,8 +387,8 @@ bool KeyedUnarchiver::readInteger(QCborStreamReader &reader, qint64 &out)
 
 bool KeyedUnarchiver::readKey(QCborStreamReader &reader, QString &out)
 {
-    if (reader.isString()) {
-        if (!readText(reader, out))
+    if (reader.isString() || reader.isTag()) {
+        if (!readAnyText(reader, out))
             return false;
         m_keys.append(out);
         return true;
@@ -348,8 +421,10 @@ bool KeyedUnarchiver::readFields(QCborStreamReader &reader, QList<Field> &fields
 bool KeyedUnarchiver::readArray(QCborStreamReader &reader, Value &out, int depth)
 {
     const ArrayPtr array = Array::create();
+    // Pending while its items are read: a reference to it from inside would be a cycle.
+    const qsizetype slot = m_shared.size();
     m_shared.append(array);
-    m_pending.append(false);
+    m_pending.append(true);
     QList<Value> items;
     // Every item takes at least a byte; a damaged length must not reserve much memory.
     if (reader.isLengthKnown())
@@ -368,6 +443,7 @@ bool KeyedUnarchiver::readArray(QCborStreamReader &reader, Value &out, int depth
     if (!reader.leaveContainer())
         return failReader(reader);
     array->setItems(items);
+    m_pending[slot] = false;
     out = array;
     return true;
 }
@@ -375,8 +451,9 @@ bool KeyedUnarchiver::readArray(QCborStreamReader &reader, Value &out, int depth
 bool KeyedUnarchiver::readDictionary(QCborStreamReader &reader, Value &out, int depth)
 {
     const DictionaryPtr dictionary = Dictionary::create();
+    const qsizetype slot = m_shared.size();
     m_shared.append(dictionary);
-    m_pending.append(false);
+    m_pending.append(true);
     if (!reader.enterContainer())
         return failReader(reader);
     while (reader.hasNext()) {
@@ -390,6 +467,7 @@ bool KeyedUnarchiver::readDictionary(QCborStreamReader &reader, Value &out, int 
         return failReader(reader);
     if (!reader.leaveContainer())
         return failReader(reader);
+    m_pending[slot] = false;
     out = dictionary;
     return true;
 }
@@ -462,13 +540,8 @@ bool KeyedUnarchiver::readValue(QCborStreamReader &reader, Value &out, int depth
     }
     case QCborStreamReader::ByteArray: {
         QByteArray data;
-        auto chunk = reader.readByteArray();
-        while (chunk.status == QCborStreamReader::Ok) {
-            data += chunk.data;
-            chunk = reader.readByteArray();
-        }
-        if (chunk.status == QCborStreamReader::Error)
-            return failReader(reader);
+        if (!readBytes(reader, data))
+            return false;
         out = Value(data);
         return true;
     }
@@ -494,6 +567,13 @@ bool KeyedUnarchiver::readValue(QCborStreamReader &reader, Value &out, int depth
         return readDictionary(reader, out, depth);
     case QCborStreamReader::Tag: {
         const QCborTag tag = reader.toTag();
+        if (tag == kTagUtf16) {
+            QString text;
+            if (!readAnyText(reader, text))
+                return false;
+            out = Value(text);
+            return true;
+        }
         if (!reader.next())
             return failReader(reader);
         if (tag == kTagObject)
@@ -505,7 +585,7 @@ bool KeyedUnarchiver::readValue(QCborStreamReader &reader, Value &out, int depth
             if (index >= quint64(m_shared.size()))
                 return fail(QStringLiteral("The keyed archive refers to an undefined object."));
             if (m_pending.at(qsizetype(index)))
-                return fail(QStringLiteral("The keyed archive holds an object that contains itself."));
+                return fail(QStringLiteral("The keyed archive is damaged: a value contains itself."));
             out = m_shared.at(qsizetype(index));
             return reader.next() || failReader(reader);
         }

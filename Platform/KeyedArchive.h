@@ -2,7 +2,8 @@
 // Keyed archive of a value graph and archivable objects in CBOR. Every kind of value keeps
 // its type (text, integer, floating number, boolean, date, data, array, dictionary, styled
 // text, object); objects are written by class name and rebuilt through the class registry.
-// An array, dictionary or object met twice is written once and stays shared when decoded.
+// An array, dictionary or object met twice is written once and stays shared when decoded;
+// one that contains itself is refused when decoded, so no decoded graph holds a cycle.
 
 #include "Value.h"
 
@@ -39,6 +40,7 @@ public:
 
 private:
     void writeKey(const QString &key);
+    void writeText(const QString &text);
     void writeValue(const Value &value);
     bool writeReference(const void *identity, const Value &keepAlive);
 
@@ -95,6 +97,8 @@ private:
     bool readFields(QCborStreamReader &reader, QList<Field> &fields, int depth);
     bool readKey(QCborStreamReader &reader, QString &out);
     bool readText(QCborStreamReader &reader, QString &out);
+    bool readAnyText(QCborStreamReader &reader, QString &out);
+    bool readBytes(QCborStreamReader &reader, QByteArray &out);
     bool readInteger(QCborStreamReader &reader, qint64 &out);
     bool fail(const QString &error);
     bool failReader(QCborStreamReader &reader);

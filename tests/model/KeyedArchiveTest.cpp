@@ -17,6 +17,8 @@ namespace {
 class Node final : public Object {
 public:
     static constexpr auto Name = "KeyedArchiveTestNode";
+    Node() { ++alive; }
+    ~Node() override { --alive; }
     QString className() const override { return QString::fromLatin1(Name); }
     void encodeWithCoder(KeyedArchiver &coder) const override
     {
@@ -37,6 +39,7 @@ public:
     Value child;
     qint64 weight = 0;
     static inline int decodedCount = 0;
+    static inline int alive = 0;
 };
 
 // A class whose decoder refuses every archive, and one that reports the archive unusable.
@@ -187,16 +190,47 @@ TEST_F(KeyedArchiveTest, ArchiveOfManySharedReferencesStaysSmall)
     EXPECT_LT(KeyedArchiver::archivedData(list).size(), 5000);
 }
 
-TEST_F(KeyedArchiveTest, ACycleThroughContainersSurvives)
+TEST_F(KeyedArchiveTest, AContainerInsideItselfIsRefusedAndNothingDecodedStaysAlive)
 {
-    auto a = Array::create();
-    auto d = Dictionary::create({{"list", a}});
-    a->append(d);
-    const ArrayPtr copy = roundTrip(a).toArray();
+    const int aliveBefore = Node::alive;
+    auto list = Array::create();
+    auto viaList = Dictionary::create({{"node", std::make_shared<Node>()}, {"list", list}});
+    list->append(viaList);
+    auto direct = Dictionary::create({{"node", std::make_shared<Node>()}});
+    direct->setValue(direct, "self");
+    struct Case {
+        const char *name;
+        QByteArray data;
+    };
+    const Case cases[] = {
+        {"through an array", KeyedArchiver::archivedData(list)},
+        {"a dictionary in itself", KeyedArchiver::archivedData(direct)},
+    };
+    list->clear(); // the test's own cycles
+    direct->removeValue("self");
+    viaList.reset();
+    direct.reset();
+    ASSERT_EQ(Node::alive, aliveBefore);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(KeyedUnarchiver::unarchivedValue(c.data, &error).has_value());
+        EXPECT_TRUE(error.contains("damaged")) << error.toStdString();
+        EXPECT_EQ(Node::alive, aliveBefore);
+    }
+}
+
+TEST_F(KeyedArchiveTest, TextsWithLoneSurrogatesStayExactlyAsTheyWere)
+{
+    const QString high = QStringLiteral("size ") + QChar(0xD800);
+    const QString low = QStringLiteral("size ") + QChar(0xDC00);
+    const QString pair = QStringLiteral("size ") + QChar(0xD83D) + QChar(0xDE00);
+    auto source = Dictionary::create({{high, 1}, {low, 2}, {pair, 3}, {"text", QChar(0xDFFF) + high}});
+    const DictionaryPtr copy = roundTrip(source).toDictionary();
     ASSERT_TRUE(copy);
-    EXPECT_TRUE(copy->at(0).toDictionary()->value("list").isSame(Value(copy)));
-    copy->clear(); // break the cycles so both graphs are freed
-    a->clear();
+    EXPECT_EQ(copy->keys(), source->keys());
+    EXPECT_EQ(*copy, *source);
+    EXPECT_EQ(copy->string("text"), QChar(0xDFFF) + high);
 }
 
 TEST_F(KeyedArchiveTest, DeepCopySharesNothingMutable)
