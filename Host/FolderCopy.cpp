@@ -1,12 +1,15 @@
 #include "FolderCopy.h"
 
 #include "Platform/Log.h"
+#include "Platform/SaveFile.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace {
 
@@ -48,8 +51,10 @@ bool copyFile(const QString &source, const QString &target, QString *error, qint
         return false;
     }
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("could not write %1: %2").arg(target, out.errorString());
+    // Unbuffered, so a write that fails (a full disk) fails here and not unseen at commit.
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *error = QStringLiteral("could not write %1: %2").arg(target, SaveFile::failureReason(errno, out));
         return false;
     }
     while (!in.atEnd()) {
@@ -59,10 +64,16 @@ bool copyFile(const QString &source, const QString &target, QString *error, qint
             out.cancelWriting();
             return false;
         }
-        if (out.write(chunk) != chunk.size()) {
-            *error = QStringLiteral("could not write %1: %2").arg(target, out.errorString());
-            out.cancelWriting();
-            return false;
+        for (qint64 done = 0; done < chunk.size();) {
+            errno = 0;
+            const qint64 written = out.write(chunk.constData() + done, chunk.size() - done);
+            if (written <= 0) {
+                *error =
+                    QStringLiteral("could not write %1: %2").arg(target, SaveFile::failureReason(errno, out));
+                out.cancelWriting();
+                return false;
+            }
+            done += written;
         }
     }
     if (!out.commit()) {

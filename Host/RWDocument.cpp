@@ -61,28 +61,37 @@ Value RWDocument::value(const QString &key) const
 
 void RWDocument::addPage(const RWPagePtr &page)
 {
-    if (!page || m_pages.contains(page))
+    if (!page || m_pageSet.contains(page.get()))
         return;
     m_pages.append(page);
+    m_pageSet.insert(page.get());
+    if (!m_pagesByID.contains(page->uniqueID()))
+        m_pagesByID.insert(page->uniqueID(), page);
     page->setDocument(std::static_pointer_cast<RWDocument>(shared_from_this()));
     didChangeValueForKey(QStringLiteral("pages"));
 }
 
 void RWDocument::removePage(const RWPagePtr &page)
 {
-    if (!m_pages.removeOne(page))
+    if (!page || !m_pageSet.remove(page.get()))
         return;
+    m_pages.removeOne(page);
+    if (m_pagesByID.value(page->uniqueID()) == page) {
+        m_pagesByID.remove(page->uniqueID());
+        for (const RWPagePtr &other : std::as_const(m_pages)) {
+            if (other->uniqueID() == page->uniqueID()) {
+                m_pagesByID.insert(other->uniqueID(), other);
+                break;
+            }
+        }
+    }
     page->setDocument({});
     didChangeValueForKey(QStringLiteral("pages"));
 }
 
 RWPagePtr RWDocument::pageFromUniqueID(const QString &uniqueID) const
 {
-    for (const RWPagePtr &page : m_pages) {
-        if (page->uniqueID() == uniqueID)
-            return page;
-    }
-    return {};
+    return m_pagesByID.value(uniqueID);
 }
 
 RWPagePtr RWDocument::pageForPlugin(const RWAbstractPlugin &plugin) const

@@ -5,7 +5,9 @@
 #include "RWPage.h"
 #include "RWSiteResource.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class RWDocument final : public Object {
@@ -63,6 +65,10 @@ private:
     QString m_filePath;
     QString m_temporaryFolderName;
     QList<RWPagePtr> m_pages;
+    // Pages by id (the first page added with an id) and the pages held, for lookups that do
+    // not walk every page: a document read from a file can hold thousands.
+    QHash<QString, RWPagePtr> m_pagesByID;
+    QSet<const RWPage *> m_pageSet;
     RWSiteFolderPtr m_resources;
     bool m_edited = false;
     int m_changeCount = 0;

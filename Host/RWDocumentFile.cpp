@@ -4,11 +4,11 @@
 #include "Platform/ClassRegistry.h"
 #include "Platform/Dictionary.h"
 #include "Platform/KeyedArchive.h"
+#include "Platform/SaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace RWDocumentFile {
 namespace {
@@ -76,6 +76,27 @@ bool decodeFolder(const Dictionary &entry, RWSiteFolder &into, int depth, QStrin
     return true;
 }
 
+// What the reader found wrong with data that did not decode.
+QString decodingError(const KeyedUnarchiver &coder, qsizetype size)
+{
+    switch (coder.failure()) {
+    case KeyedUnarchiver::Failure::Truncated:
+        return QStringLiteral("The site document is incomplete: it breaks off after %1 bytes, "
+                              "in the middle of its data.")
+            .arg(size);
+    case KeyedUnarchiver::Failure::Damaged:
+        return QStringLiteral("The site document is damaged at byte %1 of %2: %3")
+            .arg(coder.errorOffset())
+            .arg(size)
+            .arg(coder.errorString());
+    case KeyedUnarchiver::Failure::NotAnArchive:
+    case KeyedUnarchiver::Failure::None:
+        break;
+    }
+    return size == 0 ? QStringLiteral("The file is empty, so it is not a site document.")
+                     : QStringLiteral("The file is not a site document.");
+}
+
 QByteArray pluginArchive(const RWAbstractPlugin &plugin)
 {
     KeyedArchiver coder;
@@ -118,7 +139,11 @@ RWDocumentPtr fromData(const QByteArray &data, QString *error)
     if (!error)
         error = &ignored;
     KeyedUnarchiver coder(data);
-    if (!coder.isValid() || coder.decodeString(kFormat) != FormatName) {
+    if (!coder.isValid()) {
+        *error = decodingError(coder, data.size());
+        return nullptr;
+    }
+    if (coder.decodeString(kFormat) != FormatName) {
         *error = QStringLiteral("The file is not a site document.");
         return nullptr;
     }
@@ -201,7 +226,7 @@ RWDocumentPtr read(const QString &path, QString *error)
         return nullptr;
     }
     if (file.size() > kMaximumFileSize) {
-        *error = QStringLiteral("The file %1 is not a site document.").arg(path);
+        *error = QStringLiteral("The file %1 is too big to be a site document.").arg(path);
         return nullptr;
     }
     const QByteArray data = file.readAll();
@@ -224,13 +249,12 @@ bool write(RWDocument &document, const QString &path, QString *error)
     if (!error)
         error = &ignored;
     const QByteArray data = archive(document);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("The file %1 cannot be written: %2").arg(path, file.errorString());
-        return false;
-    }
-    if (file.write(data) != data.size() || !file.commit()) {
-        *error = QStringLiteral("The file %1 cannot be written: %2").arg(path, file.errorString());
+    const bool existed = QFileInfo::exists(path);
+    QString reason;
+    if (!SaveFile::write(path, data, &reason)) {
+        *error = QStringLiteral("The file %1 cannot be written: %2.").arg(path, reason);
+        if (existed)
+            error->append(QStringLiteral(" The file as it was saved before is kept."));
         return false;
     }
     document.setFilePath(QFileInfo(path).absoluteFilePath());

@@ -8,10 +8,10 @@
 
 #include "Platform/Dictionary.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/SaveFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -251,9 +251,8 @@ bool SiteExporter::writeFile(const QString &path, const QByteArray &data, Result
         fail(result, error);
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        fail(result, QStringLiteral("could not write %1: %2").arg(path, file.errorString()));
+    if (!SaveFile::write(path, data, &error)) {
+        fail(result, QStringLiteral("could not write %1: %2").arg(path, error));
         return false;
     }
     ++result.files;

@@ -247,7 +247,9 @@ KeyedUnarchiver::KeyedUnarchiver(const QByteArray &data)
 {
     m_frames.append(Frame{});
     QCborStreamReader reader(data);
+    m_reader = &reader;
     decodeTop(reader);
+    m_reader = nullptr;
     if (!isValid()) {
         // Nothing decoded from damaged data is handed on.
         m_frames = {Frame{}};
@@ -262,31 +264,32 @@ void KeyedUnarchiver::decodeTop(QCborStreamReader &reader)
 {
     const QString notAnArchive = QStringLiteral("The data is not a keyed archive.");
     if (!reader.isMap() || !reader.isLengthKnown() || reader.length() != 3 || !reader.enterContainer()) {
-        fail(notAnArchive);
+        fail(notAnArchive, Failure::NotAnArchive);
         return;
     }
     QString text;
     if (!reader.isString() || !readText(reader, text) || text != QLatin1StringView("$archiver") ||
         !reader.isString() || !readText(reader, text) || text != kArchiverName) {
-        fail(notAnArchive);
+        fail(notAnArchive, Failure::NotAnArchive);
         return;
     }
     qint64 version = 0;
     if (!reader.isString() || !readText(reader, text) || text != QLatin1StringView("$version") ||
         !readInteger(reader, version)) {
-        fail(notAnArchive);
+        fail(notAnArchive, Failure::NotAnArchive);
         return;
     }
     if (version != kVersion) {
-        fail(QStringLiteral("The keyed archive has the unsupported version %1.").arg(version));
+        fail(QStringLiteral("The keyed archive has the unsupported version %1.").arg(version),
+             Failure::NotAnArchive);
         return;
     }
     if (!reader.isString() || !readText(reader, text) || text != QLatin1StringView("$top")) {
-        fail(notAnArchive);
+        fail(notAnArchive, Failure::NotAnArchive);
         return;
     }
     if (!reader.isMap()) {
-        fail(notAnArchive);
+        fail(notAnArchive, Failure::NotAnArchive);
         return;
     }
     QList<Field> fields;
@@ -307,10 +310,18 @@ void KeyedUnarchiver::decodeTop(QCborStreamReader &reader)
     m_frames.first().fields = std::move(fields);
 }
 
-bool KeyedUnarchiver::fail(const QString &error)
+bool KeyedUnarchiver::fail(const QString &error, Failure failure)
 {
-    if (m_error.isEmpty())
-        m_error = error;
+    if (!m_error.isEmpty())
+        return false;
+    m_error = error;
+    m_failure = failure;
+    if (m_reader) {
+        m_errorOffset = m_reader->currentOffset();
+        // Data that ends inside a value is cut short, whatever was expected there.
+        if (m_reader->lastError() == QCborError::EndOfFile && m_size > 0)
+            m_failure = Failure::Truncated;
+    }
     return false;
 }
 

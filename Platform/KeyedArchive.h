@@ -59,9 +59,15 @@ public:
     KeyedUnarchiver(const KeyedUnarchiver &) = delete;
     KeyedUnarchiver &operator=(const KeyedUnarchiver &) = delete;
 
+    // What kept the data from decoding.
+    enum class Failure { None, NotAnArchive, Truncated, Damaged };
+
     // False when the data is no archive or is damaged; every decode then answers empty values.
     bool isValid() const { return m_error.isEmpty(); }
     QString errorString() const { return m_error; }
+    Failure failure() const { return m_failure; }
+    // The byte of the data at which decoding stopped; -1 when the failure has no place.
+    qint64 errorOffset() const { return m_errorOffset; }
 
     // Keyed fields of the object being decoded (the top level outside any object decoder).
     Value decodeObject(const QString &key) const;
@@ -100,12 +106,15 @@ private:
     bool readAnyText(QCborStreamReader &reader, QString &out);
     bool readBytes(QCborStreamReader &reader, QByteArray &out);
     bool readInteger(QCborStreamReader &reader, qint64 &out);
-    bool fail(const QString &error);
+    bool fail(const QString &error, Failure failure = Failure::Damaged);
     bool failReader(QCborStreamReader &reader);
     const Field *field(const QString &key) const;
 
     QString m_error;
-    QList<Frame> m_frames; // the top level first, then the objects being decoded
+    Failure m_failure = Failure::None;
+    qint64 m_errorOffset = -1;
+    QCborStreamReader *m_reader = nullptr; // while decoding
+    QList<Frame> m_frames;                 // the top level first, then the objects being decoded
     QList<Value> m_shared;
     QList<bool> m_pending;
     QList<QString> m_keys;

@@ -13,11 +13,11 @@
 #include "Platform/Bundle.h"
 #include "Platform/Dictionary.h"
 #include "Platform/Log.h"
+#include "Platform/SaveFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 
 namespace {
@@ -394,29 +394,11 @@ bool ZNTVantoryExportFolder::isPlainFileName(const QString &name)
 
 bool ZNTVantoryExportFolder::writeFileAtomically(const QString &path, const QByteArray &data, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
     if (writeFailure() && writeFailure()(path)) {
-        file.write(data.left(data.size() / 2));
-        file.cancelWriting();
-        file.commit();
         *error = QStringLiteral("write to %1 failed").arg(path);
         return false;
     }
-    if (file.write(data) != data.size()) {
-        *error = file.errorString();
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return SaveFile::write(path, data, error);
 }
 
 void ZNTVantoryExportFolder::setWriteFailureForTesting(std::function<bool(const QString &)> shouldFail)

@@ -6,12 +6,12 @@
 #include "Platform/Array.h"
 #include "Platform/Dictionary.h"
 #include "Platform/Log.h"
+#include "Platform/SaveFile.h"
 #include "Source/NSDateAdditions.h"
 #include "Source/NSStringAdditions.h"
 #include "Source/ZNTVantoryProduct.h"
 
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -226,10 +226,10 @@ bool ZNTVantoryCSVExporter::exportCSV() const
     if (!m_exportURL.isLocalFile()) {
         error = QStringLiteral("%1 is not a local file address").arg(m_exportURL.toString());
     } else {
-        QSaveFile file(m_exportURL.toLocalFile());
-        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-            // The unfinished side file is discarded; the target stays as it was.
-            error = QStringLiteral("%1: %2").arg(m_exportURL.toLocalFile(), file.errorString());
+        QString reason;
+        // The unfinished side file is discarded; the target stays as it was.
+        if (!SaveFile::write(m_exportURL.toLocalFile(), data, &reason)) {
+            error = QStringLiteral("%1: %2").arg(m_exportURL.toLocalFile(), reason);
         }
     }
     if (!error.isEmpty()) {

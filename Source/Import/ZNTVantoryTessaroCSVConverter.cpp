@@ -9,13 +9,13 @@
 #include "Platform/Dictionary.h"
 #include "Platform/Log.h"
 #include "Platform/Panels.h"
+#include "Platform/SaveFile.h"
 #include "Source/NSStringAdditions.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -369,9 +369,12 @@ void ZNTVantoryTessaroCSVConverter::writeImages(const QString &folder) const
             Log::write(QStringLiteral("Vantory: error exporting image: %1.").arg(reader.errorString()));
             continue;
         }
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "JPEG") || !file.commit()) {
-            Log::write(QStringLiteral("Vantory: error exporting image: %1.").arg(file.errorString()));
+        QByteArray jpeg;
+        QBuffer out(&jpeg);
+        QString error = QStringLiteral("the image could not be encoded as JPEG");
+        if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "JPEG") ||
+            !SaveFile::write(path, jpeg, &error)) {
+            Log::write(QStringLiteral("Vantory: error exporting image: %1.").arg(error));
             continue;
         }
     }

@@ -135,6 +135,28 @@ TEST(VantoryHostTest, MadeDemoHoldsARealCatalogueAndSettings)
     shop->unloadPluginOnDocumentClose();
 }
 
+// A save onto a disk that is full: on a small file system of its own (a mount in a user
+// namespace), so nothing else on the machine runs out of room.
+TEST(VantoryHostTest, SaveOntoAFullDiskSaysSoAndKeepsThePreviousFile)
+{
+    QTemporaryDir dir;
+    const QString script = QStringLiteral("mount -t tmpfs -o size=16k tmpfs \"$1\" || exit 77\n"
+                                          "printf previous > \"$1/demo.vsite\"\n"
+                                          "\"$2\" make-demo \"$1/demo.vsite\"; echo \"exit $?\"\n"
+                                          "cat \"$1/demo.vsite\"; echo; ls -A \"$1\"\n");
+    const HostRun run =
+        TestSupport::runProgram("unshare", {"--user", "--map-root-user", "--mount", "sh", "-c", script, "sh",
+                                            dir.path(), VANTORY_HOST_EXE});
+    if (!run.out.contains("exit ")) {
+        GTEST_SKIP() << "no file system of its own here: " << run.err.toStdString();
+    }
+    EXPECT_TRUE(run.out.contains("exit 1\n")) << run.out.toStdString();
+    EXPECT_TRUE(
+        run.err.contains("cannot be written: the disk is full. The file as it was saved before is kept."))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.out.endsWith("exit 1\nprevious\ndemo.vsite\n")) << run.out.toStdString();
+}
+
 TEST(VantoryHostTest, WindowOpensHeadlessAndShowsTheShopPage)
 {
     const QString png = QDir(TestSupport::outputDirectory()).filePath("vantory-host-demo.png");

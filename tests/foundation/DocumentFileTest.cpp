@@ -123,14 +123,20 @@ TEST_F(DocumentFileTest, ForeignAndDamagedFilesAreRefusedWithAClearError)
     struct Case {
         const char *name;
         QByteArray data;
-        const char *expected;
+        QString expected;
     };
     const QList<Case> cases = {
-        {"empty", QByteArray(), "not a site document"},
+        {"empty", QByteArray(), "is empty"},
         {"text", QByteArray("{\"pages\": []}"), "not a site document"},
         {"other archive", KeyedArchiver::archivedData(Value("hello")), "not a site document"},
-        {"truncated", good.left(good.size() / 2), "not a site document"},
-        {"garbage tail", good + QByteArray("\x01\x02\x03"), "not a site document"},
+        {"cut in the header", good.left(5), "incomplete: it breaks off after 5 bytes"},
+        {"cut in half", good.left(good.size() / 2),
+         QStringLiteral("incomplete: it breaks off after %1 bytes").arg(good.size() / 2)},
+        {"cut before the end", good.left(good.size() - 1), "incomplete"},
+        {"garbage tail", good + QByteArray("\x01\x02\x03"),
+         QStringLiteral("damaged at byte %1 of %2: The keyed archive is followed by unexpected data")
+             .arg(good.size())
+             .arg(good.size() + 3)},
     };
     for (const Case &c : cases) {
         QString error;
