@@ -6,13 +6,14 @@
 
 #include "Platform/Dictionary.h"
 
+#include <QBrush>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
 #include <QUrl>
@@ -38,53 +39,26 @@ QString attribute(const QString &text)
     return text.toHtmlEscaped();
 }
 
-// Writes one image of the text into the folder; answers the file name, or none when the
-// image is not held in the text or on this machine (its address is then kept).
+// Writes one picture of the text into the folder; answers the file name, or none when the
+// image is no picture held in the text or on this machine (its address is then kept). Only
+// pictures go into the published folder: a text naming any other file of this machine must
+// not get it copied onto the web server.
 std::optional<QString> writeImage(const QString &source, const QString &folder)
 {
-    QByteArray data;
-    QString suffix = QStringLiteral("png");
-    if (source.startsWith(QLatin1String("data:"))) {
-        const qsizetype comma = source.indexOf(u',');
-        if (comma < 0) {
-            return std::nullopt;
-        }
-        const QString header = source.mid(5, comma - 5);
-        const QByteArray payload = source.mid(comma + 1).toLatin1();
-        data = header.endsWith(QLatin1String(";base64")) ? QByteArray::fromBase64(payload)
-                                                         : QByteArray::fromPercentEncoding(payload);
-        const QString mime = header.section(u';', 0, 0);
-        if (mime.startsWith(QLatin1String("image/"))) {
-            suffix = mime.mid(6)
-                         .remove(QStringLiteral("+xml"))
-                         .replace(QStringLiteral("jpeg"), QStringLiteral("jpg"));
-        }
-    } else {
-        const QUrl url(source);
-        const QString local = url.isLocalFile() ? url.toLocalFile() : source;
-        if (!QFileInfo(local).isAbsolute() || !QFileInfo(local).isFile()) {
-            return std::nullopt;
-        }
-        QFile file(local);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return std::nullopt;
-        }
-        // Only pictures go into the published folder: a document naming any other file of
-        // this machine must not get it copied onto the web server.
-        if (QImageReader::imageFormat(&file).isEmpty() || !file.seek(0)) {
-            return std::nullopt;
-        }
-        data = file.readAll();
-        suffix = QFileInfo(local).suffix().toLower();
+    const std::optional<StyledText::Picture> picture = StyledText::pictureAt(source);
+    if (!picture) {
+        return std::nullopt;
     }
+    QString suffix = StyledText::suffixForFormat(picture->format);
     suffix.remove(QRegularExpression(QStringLiteral("[^a-z0-9]")));
     const QString name =
         QStringLiteral("image-%1.%2")
-            .arg(
-                QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex().left(16)),
-                suffix.isEmpty() ? QStringLiteral("bin") : suffix);
+            .arg(QString::fromLatin1(
+                     QCryptographicHash::hash(picture->data, QCryptographicHash::Md5).toHex().left(16)),
+                 suffix.isEmpty() ? QStringLiteral("img") : suffix);
     QFile out(folder + u'/' + name);
-    if (!out.exists() && (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size())) {
+    if (!out.exists() &&
+        (!out.open(QIODevice::WriteOnly) || out.write(picture->data) != picture->data.size())) {
         return std::nullopt;
     }
     return name;
@@ -152,7 +126,9 @@ private:
             }
             const QTextCharFormat format = fragment.charFormat();
             if (format.isImageFormat()) {
-                out += imageHtml(format.toImageFormat());
+                // The same picture twice in a row is one fragment.
+                const QString image = imageHtml(format.toImageFormat());
+                out += image.repeated(fragment.length());
                 continue;
             }
             QString text = fragment.text().toHtmlEscaped();
@@ -170,6 +146,12 @@ private:
             }
             if (format.fontStrikeOut()) {
                 text = QStringLiteral("<s>%1</s>").arg(text);
+            }
+            // A link takes the site's link colour.
+            if (const QBrush brush = format.foreground(); !format.isAnchor() &&
+                                                          format.hasProperty(QTextFormat::ForegroundBrush) &&
+                                                          brush.style() != Qt::NoBrush) {
+                text = QStringLiteral("<span style=\"color: %1\">%2</span>").arg(brush.color().name(), text);
             }
             if (format.isAnchor() && !format.anchorHref().isEmpty()) {
                 // Links to the site's pages and resources become addresses from this page.
@@ -277,12 +259,37 @@ quint64 RMHTML::normaliseImageAttachments(StyledText &text)
     QTextDocument document;
     text.toDocument(document);
     quint64 count = 0;
+    QList<std::pair<int, QTextImageFormat>> embeds;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().isValid() && it.fragment().charFormat().isImageFormat()) {
-                ++count;
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || !fragment.charFormat().isImageFormat()) {
+                continue;
+            }
+            count += quint64(fragment.length());
+            // A picture of a file of this machine goes into the text itself, so the text no
+            // longer depends on the file staying where it is.
+            QTextImageFormat format = fragment.charFormat().toImageFormat();
+            const std::optional<StyledText::Picture> picture =
+                format.name().startsWith(QLatin1String("data:")) ? std::nullopt
+                                                                 : StyledText::pictureAt(format.name());
+            if (const auto address =
+                    picture ? StyledText::dataAddressForPicture(picture->data) : std::nullopt) {
+                format.setName(*address);
+                for (int i = 0; i < fragment.length(); ++i) {
+                    embeds.append({fragment.position() + i, format});
+                }
             }
         }
+    }
+    for (const auto &[position, format] : embeds) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(position);
+        cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format);
+    }
+    if (!embeds.isEmpty()) {
+        text = StyledText::fromDocument(document);
     }
     return count;
 }

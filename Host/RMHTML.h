@@ -20,9 +20,10 @@ public:
     static std::shared_ptr<RMHTML> HTMLExporterWithParameterDictionary(const DictionaryPtr &params);
     explicit RMHTML(const DictionaryPtr &params);
 
-    // The text as HTML put into the template in place of "%<contentTag>%". Images are written
+    // The text as HTML put into the template in place of "%<contentTag>%". Pictures are written
     // into imagesFolder and referred to as imagePrefix + file name (the files folder when the
-    // prefix is empty and the exporter has parameters). None when the folder cannot be made.
+    // prefix is empty and the exporter has parameters); links to the site's pages and
+    // resources get their address from the page. None when the folder cannot be made.
     std::optional<QString> exportAttributedString(const StyledText &text, const QString &path,
                                                   const QString &imagesFolder, const QString &imagePrefix,
                                                   const QString &htmlTemplate, const QString &contentTag,
@@ -40,7 +41,8 @@ public:
     static std::optional<QString> addressOfLink(const RWLink &link, const std::shared_ptr<RWPage> &page,
                                                 int depthCorrection = 0);
 
-    // The number of images the text holds (the host's image attachments).
+    // Puts every picture that the text takes from a file of this machine into the text
+    // itself; answers the number of images the text holds (the host's image attachments).
     static quint64 normaliseImageAttachments(StyledText &text);
 
     // Where a site resource is published below the site's root ("resources/images/a.png"),

@@ -187,8 +187,15 @@ quint64 ZNTVantory::normaliseImages()
     }
     quint64 count = 0;
     for (const QString &key : {QStringLiteral("headerStyledText"), QStringLiteral("footerStyledText")}) {
-        StyledText text = rw->value(key).toStyledText();
+        const Value stored = rw->value(key);
+        if (!stored.isStyledText()) {
+            continue;
+        }
+        StyledText text = stored.toStyledText();
         count += RMHTML::normaliseImageAttachments(text);
+        if (text.html() != stored.toStyledText().html()) {
+            rw->setValue(text, key);
+        }
     }
     return count;
 }

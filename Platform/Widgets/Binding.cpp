@@ -375,6 +375,11 @@ namespace BindingConversion {
 
 QVariant toVariant(const Value &value, QMetaType type)
 {
+    if (type == QMetaType::fromType<StyledText>()) {
+        // Text stored where styled text is shown stays readable as plain text.
+        return QVariant::fromValue(value.isString() ? StyledText::fromPlainText(value.toString())
+                                                    : value.toStyledText());
+    }
     switch (type.id()) {
     case QMetaType::QString:
         return value.toString();
@@ -423,6 +428,8 @@ QVariant toVariant(const Value &value, QMetaType type)
 
 Value fromVariant(const QVariant &variant)
 {
+    if (variant.metaType() == QMetaType::fromType<StyledText>())
+        return variant.value<StyledText>();
     switch (variant.typeId()) {
     case QMetaType::UnknownType:
         return {};

@@ -1,7 +1,6 @@
 #include "ZNTVantoryContentViewController.h"
 
 #include "ZNTVantoryJSON2GUI.h"
-#include "ZNTVantoryPanelMarkdownView.h"
 #include "ZNTVantoryPickerControllerContext.h"
 #include "ZNTVantoryResourcePicker.h"
 #include "ZNTVantoryResourceTableView.h"
@@ -21,6 +20,7 @@
 #include "Source/ZNTVantorySettings.h"
 
 #include "Host/RWDocument.h"
+#include "Host/Views/RWMarkdownView.h"
 #include "Platform/Alert.h"
 #include "Platform/Bundle.h"
 #include "Platform/Dispatch.h"

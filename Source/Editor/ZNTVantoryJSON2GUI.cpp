@@ -2,11 +2,11 @@
 
 #include "ZNTVantoryMarkdownController.h"
 #include "ZNTVantoryPanelColorWell.h"
-#include "ZNTVantoryPanelMarkdownView.h"
 #include "ZNTVantoryPanelNumberFormatter.h"
 #include "ZNTVantoryPanelPopUpController.h"
 #include "ZNTVantoryPanelTokenField.h"
 
+#include "Host/Views/RWMarkdownView.h"
 #include "Platform/Array.h"
 #include "Platform/Bundle.h"
 #include "Platform/Dispatch.h"
@@ -358,7 +358,7 @@ void ZNTVantoryJSON2GUI::buildItem(BuildState &state, QWidget *box, const PanelI
         const QString markdownKey = PanelSection::markdownKey(key);
         if (storage && !key.isEmpty() && !storage->contains(markdownKey))
             storage->setValue(item.defaultValue.deepCopy(), markdownKey);
-        auto *markdownView = new ZNTVantoryPanelMarkdownView(box);
+        auto *markdownView = new RWMarkdownView(box);
         markdownView->setShowLineNumbers(false);
         frame = controlFrame(350);
         finishControl(markdownView, item, frame);

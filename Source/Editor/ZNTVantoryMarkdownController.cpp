@@ -1,6 +1,6 @@
 #include "ZNTVantoryMarkdownController.h"
 
-#include "ZNTVantoryPanelMarkdownView.h"
+#include "Host/Views/RWMarkdownView.h"
 
 #include "Source/ZNTVantory.h"
 
@@ -10,7 +10,7 @@ ZNTVantoryMarkdownController::ZNTVantoryMarkdownController(QObject *parent)
 
 ZNTVantoryMarkdownController::~ZNTVantoryMarkdownController() = default;
 
-void ZNTVantoryMarkdownController::setMarkdownView(ZNTVantoryPanelMarkdownView *view)
+void ZNTVantoryMarkdownController::setMarkdownView(RWMarkdownView *view)
 {
     disconnect(m_delegate);
     m_markdownView = view;

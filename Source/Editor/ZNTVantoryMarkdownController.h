@@ -3,6 +3,7 @@
 // (bound to "<key>_MARKDOWN"), and after each change the rendered HTML is stored under the
 // item key and the page is marked changed.
 
+#include "Host/Views/RWMarkdownView.h"
 #include "Platform/Dictionary.h"
 
 #include <QObject>
@@ -11,7 +12,6 @@
 #include <memory>
 
 class ZNTVantory;
-class ZNTVantoryPanelMarkdownView;
 
 class ZNTVantoryMarkdownController final : public QObject {
     Q_OBJECT
@@ -22,9 +22,9 @@ public:
     // The Markdown view's per-change delegate call.
     void textDidChange();
 
-    ZNTVantoryPanelMarkdownView *markdownView() const { return m_markdownView; }
+    RWMarkdownView *markdownView() const { return m_markdownView; }
     // Becomes the delegate of the view's text view.
-    void setMarkdownView(ZNTVantoryPanelMarkdownView *view);
+    void setMarkdownView(RWMarkdownView *view);
     std::shared_ptr<ZNTVantory> parentPlugin() const { return m_parentPlugin; }
     void setParentPlugin(const std::shared_ptr<ZNTVantory> &plugin) { m_parentPlugin = plugin; }
     DictionaryPtr savingDictionary() const { return m_savingDictionary; }
@@ -33,7 +33,7 @@ public:
     void setSavingKey(const QString &key) { m_savingKey = key; }
 
 private:
-    QPointer<ZNTVantoryPanelMarkdownView> m_markdownView;
+    QPointer<RWMarkdownView> m_markdownView;
     QMetaObject::Connection m_delegate;
     std::shared_ptr<ZNTVantory> m_parentPlugin;
     DictionaryPtr m_savingDictionary;

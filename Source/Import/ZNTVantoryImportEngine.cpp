@@ -2,9 +2,9 @@
 
 #include "ZNTVantoryCSVParser.h"
 #include "ZNTVantoryImportCells.h"
-#include "ZNTVantoryImportMarkdown.h"
 #include "ZNTVantoryProductCSVFormat.h"
 
+#include "Host/RWMarkdown.h"
 #include "Platform/Array.h"
 #include "Platform/Dictionary.h"
 #include "Platform/Dispatch.h"
@@ -219,8 +219,7 @@ void ZNTVantoryImportEngine::Pass::applyProductColumns(const ZNTVantoryCSVRow &r
         if (target) {
             target->setLongDescriptionEditorType(ZNTVantoryProduct::Markdown);
             target->setLongDescriptionMarkdown(markdown);
-            target->setLongDescriptionHTML(
-                ZNTVantoryImportMarkdown::htmlString(target->longDescriptionMarkdown()));
+            target->setLongDescriptionHTML(RWMarkdown::htmlString(target->longDescriptionMarkdown()));
         }
     }
     const QString html = Cells::trimmedText(row.value(Format::ProductLongDescriptionHTML));

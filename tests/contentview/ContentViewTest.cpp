@@ -3,7 +3,7 @@
 
 #include "ContentViewFixture.h"
 
-#include "Source/Editor/ZNTVantoryPanelMarkdownView.h"
+#include "Host/Views/RWMarkdownView.h"
 #include "Source/Outline/ZNTVantoryCountryHandlerNode.h"
 #include "Source/ZNTVantorySettings.h"
 

@@ -4,13 +4,13 @@
 #include "PanelFixtures.h"
 #include "TestSupport.h"
 
+#include "Host/Views/RWMarkdownView.h"
 #include "Platform/Array.h"
 #include "Platform/Dispatch.h"
 #include "Platform/Widgets/Binding.h"
 #include "Platform/Widgets/Color.h"
 #include "Source/Editor/ZNTVantoryJSON2GUI.h"
 #include "Source/Editor/ZNTVantoryPanelColorWell.h"
-#include "Source/Editor/ZNTVantoryPanelMarkdownView.h"
 #include "Source/Editor/ZNTVantoryPanelNumberFormatter.h"
 #include "Source/Editor/ZNTVantoryPanelTokenField.h"
 
@@ -346,13 +346,13 @@ TEST(ZNTVantoryJSON2GUITest, EveryShownControlWritesItsValueAndMarksThePageChang
 TEST(ZNTVantoryJSON2GUITest, MarkdownEditStoresTextAndHTML)
 {
     BuiltPanel panel(EveryKind);
-    auto *markdown = panel.control<ZNTVantoryPanelMarkdownView>("disclaimer");
+    auto *markdown = panel.control<RWMarkdownView>("disclaimer");
     ASSERT_TRUE(markdown);
     EXPECT_EQ(markdown->string(), "Read *this*.");
     markdown->setPlainText("Accept the **terms**.");
     const DictionaryPtr general = panel.section("general");
     EXPECT_EQ(general->value("disclaimer_MARKDOWN"), Value("Accept the **terms**."));
-    EXPECT_EQ(general->value("disclaimer"), Value("<p>Accept the <strong>terms</strong>.</p>"));
+    EXPECT_EQ(general->value("disclaimer"), Value("<p>Accept the <strong>terms</strong>.</p>\n"));
     EXPECT_GE(panel.page.changes(), 1);
 }
 

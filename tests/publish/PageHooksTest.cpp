@@ -1,6 +1,9 @@
 #include "PublishFixture.h"
 
+#include <QImage>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 
@@ -159,6 +162,26 @@ TEST_F(PageHooks, BodyFillsHeaderAndFooterByEditorType)
 
     rw()->removeValue(QStringLiteral("footerHTML"));
     EXPECT_FALSE(plugin->contentHTML(params("publish"))->contains(QStringLiteral("%VT_CONTENT_FOOTER%")));
+}
+
+TEST_F(PageHooks, NormaliseImagesCountsTheHeaderAndFooterPicturesAndKeepsThemInTheText)
+{
+    QTemporaryDir files;
+    const QString photo = files.filePath("photo.png");
+    QImage picture(3, 3, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(photo));
+    const QString header = QString("<p>Hi <img src=\"%1\"></p>").arg(QUrl::fromLocalFile(photo).toString());
+    rw()->setValue(StyledText::fromHtml(header), QStringLiteral("headerStyledText"));
+    rw()->setValue(StyledText::fromHtml(QStringLiteral("<p><img src=\"https://example.com/a.png\"> "
+                                                       "<img src=\"https://example.com/b.png\"></p>")),
+                   QStringLiteral("footerStyledText"));
+
+    EXPECT_EQ(plugin->normaliseImages(), 3u);
+    const QString stored = rw()->value(QStringLiteral("headerStyledText")).toStyledText().html();
+    EXPECT_FALSE(stored.contains(photo));
+    EXPECT_TRUE(stored.contains(QStringLiteral("data:image/png;base64,")));
+    EXPECT_TRUE(rw()->value(QStringLiteral("footerStyledText")).toStyledText().html().contains("b.png"));
 }
 
 TEST_F(PageHooks, FixedAnswers)

@@ -288,8 +288,12 @@ TEST(RMHTML, OnlyPicturesOfThisMachineAreCopiedIntoTheFolder)
     file.write("-----BEGIN PRIVATE KEY-----\n");
     file.close();
 
-    const StyledText text = StyledText::fromHtml(QString("<p><img src=\"%1\"><img src=\"%2\"></p>")
-                                                     .arg(QUrl::fromLocalFile(photo).toString(), secret));
+    // A data address is only as good as its bytes.
+    const QString fakePicture =
+        "data:image/png;base64," + QString::fromLatin1(QByteArray("<?php ?>").toBase64());
+    const StyledText text =
+        StyledText::fromHtml(QString("<p><img src=\"%1\"><img src=\"%2\"><img src=\"%3\"></p>")
+                                 .arg(QUrl::fromLocalFile(photo).toString(), secret, fakePicture));
     const auto html = RMHTML::HTMLExporterWithParameterDictionary(nullptr)->exportAttributedString(
         text, folder.path(), folder.path(), "img/", "%content%", "content", nullptr);
     ASSERT_TRUE(html);
@@ -299,4 +303,40 @@ TEST(RMHTML, OnlyPicturesOfThisMachineAreCopiedIntoTheFolder)
     EXPECT_TRUE(html->contains("src=\"img/" + written.first() + "\"")) << html->toStdString();
     // The other file keeps its address and stays where it is.
     EXPECT_TRUE(html->contains("src=\"" + secret + "\"")) << html->toStdString();
+
+    // Normalising takes the picture into the text, and nothing else.
+    StyledText normalised = text;
+    EXPECT_EQ(RMHTML::normaliseImageAttachments(normalised), 3u);
+    EXPECT_FALSE(normalised.html().contains(photo)) << normalised.html().toStdString();
+    EXPECT_TRUE(normalised.html().contains(secret));
+    EXPECT_EQ(normalised.html().count("data:image/png;base64,"), 2);
+    ASSERT_TRUE(QFile::remove(photo));
+    QTemporaryDir again;
+    const auto republished = RMHTML::HTMLExporterWithParameterDictionary(nullptr)->exportAttributedString(
+        normalised, again.path(), again.path(), "img/", "%content%", "content", nullptr);
+    EXPECT_EQ(QDir(again.path()).entryList(QDir::Files), written) << "the same picture, from the text";
+}
+
+TEST(RMHTML, StyledTextLinksToSitePagesAndResourcesResolveFromThePage)
+{
+    auto document = std::make_shared<RWDocument>();
+    auto shop = std::make_shared<RWPage>("Shop");
+    shop->setFolder("shop");
+    auto about = std::make_shared<RWPage>("About");
+    about->setFolder("about");
+    document->addPage(shop);
+    document->addPage(about);
+    auto resource = std::make_shared<RWSiteResource>("terms.pdf", QByteArray("%PDF"));
+    document->resources()->addChild(resource);
+    const StyledText text = StyledText::fromHtml(
+        QString("<p><a href=\"rw://page.%1\">about</a>, <a href=\"rw://resource.%2\">terms</a>, "
+                "<a href=\"rw://page.missing\">gone</a>, <span style=\"color:#00ff00\">green</span></p>")
+            .arg(about->uniqueID(), resource->identifier()));
+    QTemporaryDir folder;
+    const auto html = RMHTML::HTMLExporterWithParameterDictionary(nullptr)->exportAttributedString(
+        text, folder.path(), folder.path(), QString(), "%content%", "content", shop);
+    ASSERT_TRUE(html);
+    EXPECT_EQ(html->trimmed(), "<p><a href=\"../about/index.html\">about</a>, "
+                               "<a href=\"../resources/terms.pdf\">terms</a>, <a>gone</a>, "
+                               "<span style=\"color: #00ff00\">green</span></p>");
 }

@@ -1,20 +1,20 @@
-#include "ZNTVantoryImportMarkdown.h"
+#include "RWMarkdown.h"
 
 #include <cmark.h>
 
 #include <cstdlib>
 
-namespace ZNTVantoryImportMarkdown {
+namespace RWMarkdown {
 
 QString htmlString(const QString &markdown)
 {
     const QByteArray text = markdown.toUtf8();
     char *html = cmark_markdown_to_html(text.constData(), size_t(text.size()), CMARK_OPT_UNSAFE);
     if (!html)
-        return QString();
+        return {};
     const QString result = QString::fromUtf8(html);
     std::free(html);
     return result;
 }
 
-} // namespace ZNTVantoryImportMarkdown
+} // namespace RWMarkdown

@@ -1,0 +1,5 @@
+#include "RWHTMLView.h"
+
+RWHTMLView::RWHTMLView(QWidget *parent)
+    : RWSourceTextView(parent)
+{}

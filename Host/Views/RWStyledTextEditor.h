@@ -1,0 +1,37 @@
+#pragma once
+// The text view inside the host's styled-text editor: a rich-text editor bindable as
+// "attributedString", which keeps pasted and dropped pictures inside the text.
+
+#include "Platform/StyledText.h"
+
+#include <QTextEdit>
+
+class RWStyledTextEditor final : public QTextEdit {
+    Q_OBJECT
+    Q_PROPERTY(StyledText attributedString READ attributedString WRITE setAttributedString NOTIFY
+                   attributedStringChanged USER true)
+public:
+    explicit RWStyledTextEditor(QWidget *parent = nullptr);
+
+    StyledText attributedString() const;
+    void setAttributedString(const StyledText &text);
+
+    // Inserts the picture at the cursor; false (and nothing inserted) when the bytes are no
+    // picture.
+    bool insertPicture(const QByteArray &data);
+    // The format without the link and the look the link gave it.
+    static QTextCharFormat withoutLink(QTextCharFormat format);
+
+signals:
+    void attributedStringChanged();
+
+protected:
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    // Text typed right behind a link does not lengthen it.
+    void leaveLinkAtItsEnd();
+    // The pictures among the source's local files, in order.
+    static QList<QByteArray> picturesOfFiles(const QMimeData *source);
+};
