@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QList>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -24,12 +25,22 @@ class KeyPathObserver;
 class ViewController;
 struct Notification;
 
-// The feed client's side that the plug-in core calls; the services library supplies the
-// client (ZNTVantoryNotificationManager) through ZNTVantory::setNotificationManagerFactory.
+// The feed client's side that the plug-in core and the editor's news tab call; the services
+// library supplies the client (ZNTVantoryNotificationManager) through
+// ZNTVantory::setNotificationManagerFactory.
 class ZNTVantoryFeedClient {
 public:
     virtual ~ZNTVantoryFeedClient() = default;
     virtual void postChecklistAvailableNotification(const QString &checklistURL) = 0;
+    // The news tab: the badge's count, the news page's address ("HTML"), and marking what
+    // was delivered as seen when the tab is shown.
+    virtual Value unreadCount() const { return Value(0); }
+    virtual QUrl feedURLWithFormat(const QString &format) const
+    {
+        Q_UNUSED(format);
+        return {};
+    }
+    virtual void updateLastShownNotificationID() {}
 };
 
 class ZNTVantory final : public RWAbstractPlugin {

@@ -25,6 +25,7 @@
 #include "Platform/Bundle.h"
 #include "Platform/Dispatch.h"
 #include "Platform/Log.h"
+#include "Platform/NotificationCenter.h"
 #include "Platform/Widgets/Binding.h"
 #include "Platform/Widgets/NibLoading.h"
 #include "Platform/Widgets/Sheet.h"
@@ -108,6 +109,7 @@ ZNTVantoryContentViewController::ZNTVantoryContentViewController(std::shared_ptr
 
 ZNTVantoryContentViewController::~ZNTVantoryContentViewController()
 {
+    NotificationCenter::defaultCenter().removeObserver(this);
     // The tables' models refer to the controllers; the view goes first.
     delete m_view.data();
     delete m_countryPanelHandler.data();
@@ -164,6 +166,7 @@ void ZNTVantoryContentViewController::awakeFromNib()
     queueCountryPanel();
     makeSheets();
     connectActions();
+    connectNewsTab();
 }
 
 void ZNTVantoryContentViewController::makeListControllers()

@@ -28,6 +28,10 @@ class ZNTVantoryInstanceWarningView;
 
 class ArrayControllerModel;
 class QPlainTextEdit;
+class WebView;
+class ZNTVantoryTabView;
+class ZNTVantoryTabViewItem;
+struct Notification;
 class QTableView;
 class ZNTVantory;
 class ZNTVantoryJSON2GUI;
@@ -138,6 +142,20 @@ public:
     void showURLEditPicker();
     void hideURLPicker();
 
+    // News tab. tabView:didSelectTabViewItem: (the controller follows panelTabView's
+    // selection): showing the news tab reloads its page when the feed changed and marks the
+    // feed as seen.
+    void tabView(ZNTVantoryTabView *tabView, ZNTVantoryTabViewItem *didSelectTabViewItem);
+    // The feed client's notifications: the unread count changed, a feed notice was delivered,
+    // the author clicked a feed notice.
+    void updateUnreadBadge(const Notification &notification);
+    void updateFeedWebView(const Notification &notification);
+    void selectNewsTipsTabItem(const Notification &notification);
+    // Loads the feed's news page, asking from the last item seen.
+    void loadFeedWebView();
+    WebView *newsTipsWebView() const;
+    bool feedWebViewNeedsUpdate() const { return m_feedWebViewNeedsUpdate; }
+
     // ZNTVantoryPickerContext.
     ZNTVantoryProductPtr selectedProduct() const override;
     DictionaryPtr selectedResourceEntry() const override;
@@ -155,6 +173,8 @@ private:
     void queuePanelBuilds();
     void queueCountryPanel();
     void connectActions();
+    // Observes the feed's notifications, follows the tab selection and loads the news page.
+    void connectNewsTab();
     void makeSheets();
     void openSheet(const QString &name, int tag = 0);
     ArrayControllerModel *attach(QTableView *view, const ZNTVantoryArrayControllerPtr &controller,
@@ -197,4 +217,5 @@ private:
 
     QHash<QString, QPointer<QObject>> m_sheetControllers;
     int m_senderTag = 0;
+    bool m_feedWebViewNeedsUpdate = false;
 };

@@ -8,6 +8,7 @@
 #include <QStylePainter>
 #include <QTabBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -44,8 +45,16 @@ protected:
         const QSizeF label = item->sizeOfLabel(false);
         const int hspace = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, this);
         const int vspace = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, nullptr, this);
-        return QSize(int(std::ceil(label.width())) + hspace + int(ZNTVantoryTabViewItem::labelDefaultPadding),
-                     std::max(int(std::ceil(label.height())) + vspace, QTabBar::tabSizeHint(index).height()));
+        // The badge's bottom stands at the label's height: the label is tall enough for the
+        // whole badge to show below the bar's top edge.
+        const qreal badge =
+            ZNTVantoryTabViewItem::badgeSizeForString(QStringLiteral("0")).height() + 2 * BadgeOutset;
+        const int width =
+            int(std::ceil(label.width())) + hspace + int(ZNTVantoryTabViewItem::labelDefaultPadding);
+        // The last tab is widened to hold its badge, which would reach past the bar's end.
+        return QSize(width + badgeOverflow(index, width),
+                     std::max(int(std::ceil(std::max(label.height(), badge))) + vspace,
+                              QTabBar::tabSizeHint(index).height()));
     }
     QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
 
@@ -77,6 +86,23 @@ protected:
     }
 
 private:
+    // The badge's pill is drawn 1.5 points beyond its rectangle, anti-aliased by one more.
+    static constexpr qreal BadgeOutset = 2.5;
+
+    // How far the badge of the tab at `index` reaches past a tab of `width` when it is the
+    // last one; 0 for other tabs, whose badges may reach into the next tab.
+    int badgeOverflow(int index, int width) const
+    {
+        const ZNTVantoryTabViewItem *item = m_tabView->item(index);
+        if (index != count() - 1 || !item || item->badgeString().isEmpty())
+            return 0;
+        const int hspace = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, this);
+        const qreal right = hspace / 2.0 + ZNTVantoryTabViewItem::iconWidth +
+                            item->sizeOfLabel(false).width() + ZNTVantoryTabViewItem::labelDefaultPadding +
+                            BadgeOutset;
+        return std::max(0, int(std::ceil(right)) - width);
+    }
+
     ZNTVantoryTabView *m_tabView;
 };
 

@@ -309,6 +309,10 @@ void ZNTVantoryNotificationManager::scheduleFeedNotice(const QString &title, con
 void ZNTVantoryNotificationManager::updateLastShownNotificationID()
 {
     setUnreadCount(Value(0));
+    // Every open editor marks its own client's items seen; a client that had nothing new
+    // delivered leaves the stored id alone rather than putting back an older one.
+    if (m_lastShownNotificationID == m_lastNotificationID)
+        return;
     m_lastShownNotificationID = m_lastNotificationID;
     defaults().setValue(m_lastShownNotificationID, LastNotificationDefaultsKey);
     defaults().synchronize();

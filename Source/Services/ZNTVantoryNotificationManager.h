@@ -3,8 +3,8 @@
 // ten minutes after, turns new items into user notifications, counts them as unread and posts
 // the in-process notifications the editors' news tab observes. It also shows the one-time
 // checklist notice after a page's first publish. Main thread only.
-// The news tab reaches it through ZNTVantory::sharedNotificationManager (a cast), reads
-// unreadCount, loads feedURLWithFormat("HTML") and calls updateLastShownNotificationID.
+// The news tab reaches it as the plug-in's ZNTVantoryFeedClient: it reads unreadCount, loads
+// feedURLWithFormat("HTML") and calls updateLastShownNotificationID.
 
 #include "Source/ZNTVantory.h"
 
@@ -72,10 +72,10 @@ public:
     UserNotificationCenter &userNotificationCenter();
     // "<base>?format=<word>&lastNotificationID=<id>": "JSON" asks from the last delivered
     // item, any other word from the last seen one.
-    QUrl feedURLWithFormat(const QString &format) const;
+    QUrl feedURLWithFormat(const QString &format) const override;
     void checkFeed();
     // Marks everything delivered as seen (the news tab was shown).
-    void updateLastShownNotificationID();
+    void updateLastShownNotificationID() override;
 
     void didDeliverNotification(UserNotificationCenter &center,
                                 const UserNotification &notification) override;
@@ -87,7 +87,7 @@ public:
     // Announces "unreadCount" and posts the unread-count notification when the integer
     // value changes.
     void setUnreadCount(const Value &count);
-    Value unreadCount() const { return m_unreadCount; }
+    Value unreadCount() const override { return m_unreadCount; }
 
     void postChecklistAvailableNotification(const QString &checklistURL) override;
 

@@ -54,13 +54,19 @@ void FeedServer::serve(QTcpSocket *socket)
         buffer->clear();
         m_requests << request;
 
-        const Answer answer =
-            m_answers.isEmpty() ? Answer{"{}"} : m_answers.at(qMin(m_next, int(m_answers.size()) - 1));
-        ++m_next;
+        const bool newsPage = !m_newsPage.isNull() && request.target.contains("format=HTML");
+        Answer answer{m_newsPage};
+        if (!newsPage) {
+            answer =
+                m_answers.isEmpty() ? Answer{"{}"} : m_answers.at(qMin(m_next, int(m_answers.size()) - 1));
+            ++m_next;
+        }
         if (answer.silent)
             return;
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\n";
-        reply += "Content-Type: application/json\r\nConnection: close\r\n";
+        reply +=
+            newsPage ? "Content-Type: text/html; charset=utf-8\r\n" : "Content-Type: application/json\r\n";
+        reply += "Connection: close\r\n";
         if (answer.declareLength)
             reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
         socket->write(reply + "\r\n");

@@ -41,6 +41,8 @@ public:
         m_answers = std::move(answers);
         m_next = 0;
     }
+    // Requests for the news page ("format=HTML") get this page and leave the script alone.
+    void setNewsPage(const QByteArray &html) { m_newsPage = html; }
     QUrl url(const QString &path = QStringLiteral("/feed")) const;
     const QList<Request> &requests() const { return m_requests; }
     quint16 port() const { return m_server.serverPort(); }
@@ -50,6 +52,7 @@ private:
 
     QTcpServer m_server;
     QList<Answer> m_answers;
+    QByteArray m_newsPage;
     QList<Request> m_requests;
     int m_next = 0;
 };
