@@ -126,7 +126,11 @@ void ZNTVantoryManualSendWindowController::sendDigitalDelivery()
         return panels ? panels->valueForKeyPath(keyPath) : Value();
     };
 
-    if (!setting(QStringLiteral("RW.pagePublished")).toBool()) {
+    // Only a publish stores the page's full address (a preview stores none): without it the
+    // request would go to a bare "?send-download" and never reach the shop.
+    const QString pageURL = setting(QStringLiteral("JSON.settings.general.pageURL")).toString();
+    if (!setting(QStringLiteral("RW.pagePublished")).toBool() || pageURL.isEmpty() ||
+        QUrl(pageURL).isRelative()) {
         logError(QStringLiteral("ManualSendErrorPageNotPublished"));
         return;
     }
@@ -149,8 +153,6 @@ void ZNTVantoryManualSendWindowController::sendDigitalDelivery()
     log(localized(QStringLiteral("ManualSendConnectingMessage")), false, false);
     const QString sku = version->string(QStringLiteral("SKU"));
     const QByteArray body = requestBody(secretKey, email, sku);
-    const QString pageURL = setting(QStringLiteral("JSON.settings.general.pageURL")).toString();
-
     const QUrl url(QStringLiteral("%1?send-download").arg(pageURL));
 
     // The access manager gives the request the body's length as its Content-Length.

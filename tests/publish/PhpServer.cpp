@@ -19,14 +19,16 @@ PhpServer::Answer finish(QNetworkReply *reply)
 
 } // namespace
 
-PhpServer::PhpServer(const QString &root)
+PhpServer::PhpServer(const QString &root, const QStringList &settings)
 {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(QStringLiteral("php"),
-                    {QStringLiteral("-d"), QStringLiteral("display_errors=1"), QStringLiteral("-d"),
-                     QStringLiteral("error_reporting=-1"), QStringLiteral("-d"),
-                     QStringLiteral("log_errors=1"), QStringLiteral("-S"), QStringLiteral("127.0.0.1:0"),
-                     QStringLiteral("-t"), root});
+    QStringList arguments{QStringLiteral("-d"), QStringLiteral("display_errors=1"),
+                          QStringLiteral("-d"), QStringLiteral("error_reporting=-1"),
+                          QStringLiteral("-d"), QStringLiteral("log_errors=1")};
+    for (const QString &setting : settings)
+        arguments << QStringLiteral("-d") << setting;
+    arguments << QStringLiteral("-S") << QStringLiteral("127.0.0.1:0") << QStringLiteral("-t") << root;
+    m_process.start(QStringLiteral("php"), arguments);
     if (!m_process.waitForStarted())
         return;
     // The start line names the port the system chose.

@@ -5,10 +5,12 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 class PhpServer final {
 public:
-    explicit PhpServer(const QString &root);
+    // `settings` are more php.ini settings ("sendmail_path=...").
+    explicit PhpServer(const QString &root, const QStringList &settings = {});
     ~PhpServer();
 
     bool isRunning() const { return m_port != 0; }

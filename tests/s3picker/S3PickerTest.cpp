@@ -266,13 +266,17 @@ TEST(S3Picker, PageListsBucketsSignedWithTheKeysAndItsChoiceIsStoredInTheVersion
     EXPECT_FALSE(listBuckets.toString().contains(SecretKey));
     EXPECT_EQ(query.queryItemValue("X-Amz-Signature"), expectedSignature(listBuckets, SecretKey));
 
-    // The author opens a bucket and checks its file; folders are not offered.
-    shop.evaluate("document.querySelectorAll('#buckets li.bucket')[0].click()");
+    // The author opens a bucket of another region and checks its file; folders are not offered.
+    shop.evaluate("document.getElementById('region').value = 'eu-west-1';"
+                  " document.querySelectorAll('#buckets li.bucket')[0].click()");
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] { return shop.evaluate("document.querySelectorAll('#files input').length").toInt() == 1; },
         10000));
     const QUrl listFiles(shop.evaluate("window.__requests[1]").toString());
-    EXPECT_EQ(listFiles.host(), "alpha.s3.amazonaws.com");
+    EXPECT_EQ(listFiles.host(), "alpha.s3.eu-west-1.amazonaws.com");
+    EXPECT_TRUE(QUrlQuery(listFiles)
+                    .queryItemValue("X-Amz-Credential", QUrl::FullyDecoded)
+                    .endsWith("/eu-west-1/s3/aws4_request"));
     EXPECT_EQ(QUrlQuery(listFiles).queryItemValue("X-Amz-Signature"),
               expectedSignature(listFiles, SecretKey));
     shop.evaluate("var box = document.querySelector('#files input'); box.checked = true;"
@@ -280,8 +284,9 @@ TEST(S3Picker, PageListsBucketsSignedWithTheKeysAndItsChoiceIsStoredInTheVersion
 
     shop.press(shop.field->useSelectedFilesButton());
     EXPECT_EQ(*shop.ended, 1);
-    EXPECT_EQ(jsonOf(shop.buckets()), R"([{"files":[{"key":"manual.pdf","size":10240}],"name":"old"},)"
-                                      R"({"files":[{"key":"songs/one.mp3","size":2048}],"name":"alpha"}])");
+    EXPECT_EQ(jsonOf(shop.buckets()),
+              R"([{"files":[{"key":"manual.pdf","size":10240}],"name":"old"},)"
+              R"({"files":[{"key":"songs/one.mp3","size":2048}],"name":"alpha","region":"eu-west-1"}])");
     EXPECT_TRUE(shop.buckets().toArray()->at(1).isDictionary()) << "stored as mutable records, not as text";
     EXPECT_TRUE(shop.page->isChanged());
     for (const QString &line : Log::capturedLines())

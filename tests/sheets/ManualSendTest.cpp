@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace SheetTestSupport;
 
 namespace {
@@ -111,8 +113,14 @@ TEST(ManualSend, ChecksStopBeforeAnyRequestInTheirOrder)
         Value secret;
         bool versionSelected;
         QString errorKey;
+        // The page's published address, when not the server's.
+        std::optional<QString> pageURL = std::nullopt;
     };
     const Case cases[] = {
+        {"published, but the last export was a preview (no address)", true, "buyer@example.com", Secret, true,
+         "ManualSendErrorPageNotPublished", QString()},
+        {"published under no site address", true, "buyer@example.com", Secret, true,
+         "ManualSendErrorPageNotPublished", QStringLiteral("shop/index.php")},
         {"unpublished, empty address", false, QString(), Secret, true, "ManualSendErrorPageNotPublished"},
         {"unpublished beats a bad address and no key", false, "nobody", Value(), true,
          "ManualSendErrorPageNotPublished"},
@@ -125,7 +133,7 @@ TEST(ManualSend, ChecksStopBeforeAnyRequestInTheirOrder)
     LocalHttpServer server;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ManualSendFixture f(server.address(), c.published, c.secret);
+        ManualSendFixture f(c.pageURL.value_or(server.address()), c.published, c.secret);
         if (!c.versionSelected)
             f.version = nullptr;
         const QList<StyledRun> expected = merged({prefix(), red(localized(c.errorKey))});

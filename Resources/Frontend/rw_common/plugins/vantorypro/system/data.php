@@ -2,9 +2,12 @@
 // Reading the published data files and the configuration.
 declare(strict_types=1);
 
+/** A setting of config.php. config.php writes every setting, an unset one as the empty text:
+ *  an empty or missing one gives the default. */
 function vt_config(string $name, string $default = ''): string
 {
-    return defined($name) ? (string) constant($name) : $default;
+    $value = defined($name) ? (string) constant($name) : '';
+    return $value !== '' ? $value : $default;
 }
 
 /** The decoded JSON file of the data folder, or null when it is missing or broken. */

@@ -55,8 +55,19 @@ function vt_send_download(array $post): string
         return 'ERROR: no digital version with this SKU';
     }
     require_once VT_HELPERS_DIR . '/S3/S3.php';
+    // A setting or a bucket that cannot make a working link stops the send: the buyer gets no
+    // broken link, the author reads why in the sheet and the server's log.
+    $errors = [];
     $links = VantoryS3::linksForDelivery($version['delivery'], vt_config('VT_AMAZON_S3_ACCESS_KEY'), $secret,
-        vt_config('VT_AMAZON_S3_REGION', 'us-east-1'), max(60, (int) vt_config('VT_DOWNLOAD_LINK_LIFETIME', '86400')));
+        vt_config('VT_AMAZON_S3_REGION', VantoryS3::DEFAULT_REGION),
+        vt_config('VT_DOWNLOAD_LINK_LIFETIME', (string) VantoryS3::DEFAULT_LIFETIME), $errors);
+    if ($errors !== []) {
+        foreach ($errors as $error) {
+            error_log('Vantory: no download link for ' . $sku . ': ' . $error);
+        }
+        http_response_code(500);
+        return 'ERROR: ' . implode('; ', $errors);
+    }
     if ($links === []) {
         return 'ERROR: the version has no files';
     }
