@@ -26,8 +26,9 @@ const QString CallEvent = QStringLiteral("vantory-bridge-call");
 const QString ReplyEvent = QStringLiteral("vantory-bridge-reply");
 // Scripts of our own (channel, style sheet) run where the page's scripts cannot reach them.
 constexpr quint32 OwnWorld = QWebEngineScript::ApplicationWorld;
-// How long after the user's click or key a clicked-link navigation counts as the user's.
-constexpr qint64 UserActionMs = 1000;
+// How long after the user's click or key a clicked-link navigation counts as the user's: the
+// engine's own user activation lasts as long, and a busy machine may take seconds to get there.
+constexpr qint64 UserActionMs = 5000;
 
 QString jsonString(const QString &text)
 {
