@@ -43,8 +43,8 @@ class ZNTVantoryNotificationManager final
 public:
     static constexpr std::chrono::milliseconds PollInterval = std::chrono::seconds(600);
     static constexpr std::chrono::milliseconds RequestDeadline = std::chrono::seconds(60);
-    // A feed answer holds a few items; anything larger is refused unread, which also bounds
-    // the time its parse takes on the main thread.
+    // A feed answer holds a few items; anything larger is refused unread, so a hostile server
+    // costs neither memory nor a long parse.
     static constexpr qint64 MaxAnswerBytes = 2 * 1024 * 1024;
     // Item ids: whole numbers of at most 15 digits, or texts of 1 to 64 letters, digits, "-",
     // "_", "." and "~" (so they stand in the request's address as they are).
