@@ -51,7 +51,9 @@ void RWStyledTextEditor::setAttributedString(const StyledText &text)
 {
     if (text == attributedString())
         return;
+    m_showingGivenText = true;
     text.toDocument(*document());
+    m_showingGivenText = false;
 }
 
 bool RWStyledTextEditor::insertPicture(const QByteArray &data)

@@ -15,6 +15,8 @@ public:
 
     StyledText attributedString() const;
     void setAttributedString(const StyledText &text);
+    // True while a text given through setAttributedString() is shown (no edit of the author).
+    bool isShowingGivenText() const { return m_showingGivenText; }
 
     // Inserts the picture at the cursor; false (and nothing inserted) when the bytes are no
     // picture.
@@ -34,4 +36,6 @@ private:
     void leaveLinkAtItsEnd();
     // The pictures among the source's local files, in order.
     static QList<QByteArray> picturesOfFiles(const QMimeData *source);
+
+    bool m_showingGivenText = false;
 };

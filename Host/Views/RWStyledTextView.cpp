@@ -108,6 +108,15 @@ RWStyledTextView::RWStyledTextView(QWidget *parent)
             [this](int index) { setHeadingLevel(m_heading->itemData(index).toInt()); });
     connect(m_textView, &QTextEdit::currentCharFormatChanged, this, [this] { showFormatOfCursor(); });
     connect(m_textView, &QTextEdit::cursorPositionChanged, this, [this] { showFormatOfCursor(); });
+    connect(m_textView, &QTextEdit::textChanged, this, [this] {
+        // The author's edits change the plug-in's page.
+        if (m_textView->isShowingGivenText())
+            return;
+        const std::shared_ptr<RWAbstractPlugin> owner = delegate();
+        if (const std::shared_ptr<RWAbstractPlugin> plugin =
+                owner ? owner->pluginForStyledTextView(this) : nullptr)
+            plugin->broadcastPluginChanged();
+    });
     m_linkDelegate = std::make_shared<StyledTextLinkDelegate>(this);
     setFocusProxy(m_textView);
 }

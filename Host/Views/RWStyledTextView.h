@@ -2,7 +2,8 @@
 // The host's styled-text editor: a tool bar for what styled text on a web page can carry
 // (bold, italic, underline, text colour, links through the host's link panel, lists,
 // headings) over a rich-text view that takes pasted and dropped pictures. Its delegate, the
-// plug-in, is asked which plug-in serves the view (pluginForStyledTextView:).
+// plug-in, is asked which plug-in serves the view (pluginForStyledTextView:): that plug-in's
+// page is marked changed at each edit, and the link panel offers its site.
 
 #include "RWLinkPanel.h"
 #include "RWStyledTextEditor.h"

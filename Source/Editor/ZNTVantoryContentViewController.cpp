@@ -21,6 +21,7 @@
 
 #include "Host/RWDocument.h"
 #include "Host/Views/RWMarkdownView.h"
+#include "Host/Views/RWStyledTextView.h"
 #include "Platform/Alert.h"
 #include "Platform/Bundle.h"
 #include "Platform/Dispatch.h"
@@ -222,21 +223,29 @@ void ZNTVantoryContentViewController::bindEditors()
     // Every keystroke reaches the model.
     Binding::bind(ui.longDescriptionMarkdownView, "string", product,
                   QStringLiteral("selection.longDescriptionMarkdown"));
-    Binding::bind(ui.longDescriptionHTMLView, "plainText", product,
+    Binding::bind(ui.longDescriptionHTMLView, "string", product,
                   QStringLiteral("selection.longDescriptionHTML"));
-    const QList<std::tuple<QPlainTextEdit *, QByteArray, QString>> pageEditors = {
-        {ui.headerMarkdownView, "string", QStringLiteral("panels.RW.headerMarkdown")},
-        {ui.footerMarkdownView, "string", QStringLiteral("panels.RW.footerMarkdown")},
-        {ui.headerHTMLView, "plainText", QStringLiteral("panels.RW.headerHTML")},
-        {ui.footerHTMLView, "plainText", QStringLiteral("panels.RW.footerHTML")},
-        {ui.customizerHTMLView, "plainText", QStringLiteral("panels.RW.customizerCSS")}};
-    for (const auto &[editor, property, keyPath] : pageEditors)
-        Binding::bind(editor, property, plugin, keyPath);
-    for (QPlainTextEdit *editor :
-         {static_cast<QPlainTextEdit *>(ui.longDescriptionMarkdownView), ui.longDescriptionHTMLView,
-          static_cast<QPlainTextEdit *>(ui.headerMarkdownView),
-          static_cast<QPlainTextEdit *>(ui.footerMarkdownView), ui.headerHTMLView, ui.footerHTMLView,
-          ui.customizerHTMLView})
+    const QList<std::pair<QPlainTextEdit *, QString>> pageEditors = {
+        {ui.headerMarkdownView, QStringLiteral("panels.RW.headerMarkdown")},
+        {ui.footerMarkdownView, QStringLiteral("panels.RW.footerMarkdown")},
+        {ui.headerHTMLView, QStringLiteral("panels.RW.headerHTML")},
+        {ui.footerHTMLView, QStringLiteral("panels.RW.footerHTML")},
+        {ui.customizerHTMLView, QStringLiteral("panels.RW.customizerCSS")}};
+    for (const auto &[editor, keyPath] : pageEditors)
+        Binding::bind(editor, "string", plugin, keyPath);
+    // The styled editors store through their bindings and tell the plug-in, their delegate,
+    // of each edit themselves.
+    const QList<std::tuple<RWStyledTextView *, std::shared_ptr<Observable>, QString>> styledEditors = {
+        {ui.longDescriptionStyledTextView, product, QStringLiteral("selection.longDescriptionStyledText")},
+        {ui.headerStyledTextView, plugin, QStringLiteral("panels.RW.headerStyledText")},
+        {ui.footerStyledTextView, plugin, QStringLiteral("panels.RW.footerStyledText")}};
+    for (const auto &[editor, root, keyPath] : styledEditors) {
+        Binding::bind(editor->textView(), "attributedString", root, keyPath);
+        editor->setDelegate(m_plugin);
+    }
+    for (QPlainTextEdit *editor : std::initializer_list<QPlainTextEdit *>{
+             ui.longDescriptionMarkdownView, ui.longDescriptionHTMLView, ui.headerMarkdownView,
+             ui.footerMarkdownView, ui.headerHTMLView, ui.footerHTMLView, ui.customizerHTMLView})
         connect(editor, &QPlainTextEdit::textChanged, this, [this, editor] {
             // Text shown from the model (another selection, a stored HTML) is no edit.
             for (const Binding *binding : Binding::bindingsOf(editor)) {

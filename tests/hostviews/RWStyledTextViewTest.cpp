@@ -40,7 +40,9 @@ public:
         askedBy.append(view);
         return std::static_pointer_cast<RWAbstractPlugin>(shared_from_this());
     }
+    void broadcastPluginChanged() override { ++changes; }
     QList<QObject *> askedBy;
+    int changes = 0;
 };
 
 class StyledTextView : public ::testing::Test {
@@ -198,7 +200,9 @@ TEST_F(StyledTextView, LinkPanelServesThePluginTheDelegateNamesAndLinksTheSelect
     selectBack(8);
     view.linkAction()->trigger();
     ASSERT_TRUE(view.linkPanel());
-    EXPECT_EQ(plugin->askedBy, QList<QObject *>{&view});
+    // Asked at each edit and for the panel, always by this view.
+    EXPECT_EQ(plugin->askedBy.count(&view), plugin->askedBy.size());
+    EXPECT_GT(plugin->askedBy.size(), 1);
     EXPECT_EQ(view.linkPanel()->plugin(), plugin);
     ASSERT_EQ(sheets.begun().size(), 1);
     // The site's page, chosen in the panel.
@@ -309,6 +313,27 @@ TEST_F(StyledTextView, AttributedStringBindsBothWays)
     // A text stored where styled text belongs shows as plain text.
     model->setValue("plain words", "text");
     EXPECT_EQ(view.textView()->toPlainText(), "plain words");
+}
+
+TEST_F(StyledTextView, EditsMarkTheDelegatesPageChangedButTextsFromTheModelDoNot)
+{
+    auto plugin = std::make_shared<RecordingPlugin>();
+    view.setDelegate(plugin);
+    auto model = Dictionary::create({{"text", StyledText::fromHtml("<p>Stored</p>")}});
+    Binding::bind(view.textView(), "attributedString", model, "text");
+    model->setValue(StyledText::fromHtml("<p>Stored again</p>"), "text");
+    EXPECT_EQ(plugin->changes, 0);
+    type("x");
+    EXPECT_EQ(plugin->changes, 1);
+    view.boldAction()->trigger();
+    selectBack(1);
+    view.boldAction()->trigger();
+    EXPECT_EQ(plugin->changes, 2);
+
+    // Without a delegate nothing is told.
+    view.setDelegate({});
+    plugin.reset();
+    type("y");
 }
 
 TEST_F(StyledTextView, DisabledViewTakesNoEdits)
