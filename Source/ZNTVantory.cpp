@@ -188,6 +188,11 @@ void ZNTVantory::observeVisibleKeys()
 void ZNTVantory::stopObservingVisibleKeys()
 {
     m_visibleKeyObservers.clear();
+    stopObservingPanelKeys();
+}
+
+void ZNTVantory::stopObservingPanelKeys()
+{
     for (const PanelObservation &observation : m_panelsVisibleKeys) {
         const DictionaryPtr dictionary = observation.dictionary.lock();
         if (!dictionary)
@@ -239,8 +244,10 @@ void ZNTVantory::observeValueForKeyPath(const QString &keyPath, const Observable
         const QString editorTypePath = QStringLiteral("panels.RW.%1EditorType").arg(prefix.toLower());
         if (keyPath != editorTypePath)
             continue;
+        // No type (a settings branch just made, say) is no choice of editor: the flags stay.
         const Value type = valueForKeyPath(editorTypePath);
-        setEditorFlags(prefix, type.isString() ? type.toString() : QString());
+        if (type.isString())
+            setEditorFlags(prefix, type.toString());
     }
 }
 
@@ -256,7 +263,9 @@ void ZNTVantory::finishSetup()
                                                                kHexColorTransformerName);
     }
 
-    m_panelsVisibleKeys.clear();
+    // A set-up again forgets the panels' keys only once it no longer observes them: the
+    // observers would be left calling this object after it is gone.
+    stopObservingPanelKeys();
     observeVisibleKeys();
 
     if (!m_sharedNotificationManager && factories().notificationManager)

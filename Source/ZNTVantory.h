@@ -176,6 +176,7 @@ public:
 
 private:
     void setEditorFlags(const QString &prefix, const QString &editorType);
+    void stopObservingPanelKeys();
 
     bool m_isPluginLoaded = false;
     ArrayPtr m_products;

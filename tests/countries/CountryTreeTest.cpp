@@ -112,6 +112,22 @@ TEST(CountryTree, FirstOpeningStoresTheTreeAsBuiltInBothForms)
     }
 }
 
+// The editor branch the store makes holds the countries and nothing the editor-type
+// observation would make up from types that are not there.
+TEST(CountryTree, StoringIntoATreeWithoutTheEditorBranchMakesItWithTheCountriesOnly)
+{
+    ListFile list;
+    PluginOnPage page;
+    page.plugin->panels()->removeValue(QStringLiteral("RW"));
+    ZNTVantoryCountryHandler handler(list.path);
+    handler.setParentPlugin(page.plugin);
+    handler.storeChanges();
+    const DictionaryPtr rw = page.plugin->panels()->dictionary(QStringLiteral("RW"));
+    ASSERT_TRUE(rw);
+    EXPECT_EQ(rw->keys(), QStringList{QStringLiteral("allowedCountries")});
+    EXPECT_EQ(saved(page.fullForm()), kFreshFull);
+}
+
 TEST(CountryTree, MergeTakesStatesAndRatesFromTheFullForm)
 {
     struct Case {

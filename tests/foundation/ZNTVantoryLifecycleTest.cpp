@@ -153,6 +153,25 @@ TEST(ZNTVantoryLifecycleTest, PanelKeysSignalAndAreForgottenAtUnload)
     EXPECT_EQ(fixture.changes(), before + 2);
 }
 
+TEST(ZNTVantoryLifecycleTest, ASecondSetUpStopsObservingThePanelKeysItForgets)
+{
+    PluginOnPage fixture;
+    fixture.plugin->pluginWasSelected();
+    auto settings = Dictionary::create();
+    fixture.plugin->observePanelKey(settings, "currency");
+    ASSERT_TRUE(settings->isObservedBy(fixture.plugin.get()));
+
+    fixture.plugin->finishSetup();
+    EXPECT_FALSE(settings->isObservedBy(fixture.plugin.get()));
+    EXPECT_TRUE(fixture.plugin->panelsVisibleKeys().empty());
+    const int before = fixture.changes();
+    settings->setValue("EUR", "currency");
+    EXPECT_EQ(fixture.changes(), before);
+    // Its own keys are still observed, once.
+    fixture.rw->setValue(true, "enableHeaderHTMLEditing");
+    EXPECT_EQ(fixture.changes(), before + 1);
+}
+
 TEST(ZNTVantoryLifecycleTest, PanelRegistryDoesNotKeepDictionariesAlive)
 {
     const ZNTVantoryPtr plugin = ZNTVantory::init();
