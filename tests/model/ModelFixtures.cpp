@@ -57,20 +57,23 @@ QByteArray ModelFixtures::rawArchive(const QString &className, const QList<QPair
 
 void ModelFixtures::simulateEditorLoad(ZNTVantory &plugin)
 {
+    // Like the editor, a branch, group or list that is missing or of another kind is made anew.
+    const auto ensureDictionary = [](const DictionaryPtr &in, const char *key) {
+        if (!in->dictionary(key))
+            in->setValue(Dictionary::create(), key);
+        return in->dictionary(key);
+    };
     const DictionaryPtr panels = plugin.panels();
     for (const char *branch : {"JSON", "PHP", "RW"})
-        if (!panels->contains(branch))
-            panels->setValue(Dictionary::create(), branch);
+        ensureDictionary(panels, branch);
     const DictionaryPtr json = panels->dictionary("JSON");
     for (const char *group : {"localization", "settings", "payment"})
-        if (!json->contains(group))
-            json->setValue(Dictionary::create(), group);
-    if (!json->contains("cart"))
-        json->setValue(Dictionary::create(), "cart");
+        ensureDictionary(json, group);
+    ensureDictionary(json, "cart");
     ZNTVantoryMigration::migrateOnEditorLoad(plugin);
-    const DictionaryPtr cart = json->dictionary("cart");
+    const DictionaryPtr cart = ensureDictionary(json, "cart");
     for (const char *list : {"costs", "optionSets", "shipping"})
-        if (!cart->contains(list))
+        if (!cart->array(list))
             cart->setValue(Array::create(), list);
 }
 
