@@ -79,9 +79,6 @@ int main(int argc, char **argv)
     // view (and the document with it) unless its sandbox is off.
     const WebEngineSandbox::Decision sandbox = WebEngineSandbox::prepare();
     QApplication app(argc, argv);
-    if (!headless && !sandbox.sandboxed)
-        Log::write(QStringLiteral("Vantory: web pages run without the web engine's sandbox: %1")
-                       .arg(sandbox.reason));
     QApplication::setApplicationName(QStringLiteral("vantory-host"));
     QApplication::setOrganizationName(QStringLiteral("Vantory"));
 
@@ -141,6 +138,9 @@ int main(int argc, char **argv)
         AlertPresenter::install(std::make_shared<QtAlertPresenter>());
     if (!parser.isSet(screenshot))
         PanelPresenter::install(std::make_shared<FileDialogPanelPresenter>());
+    if (!sandbox.sandboxed)
+        Log::write(QStringLiteral("Vantory: web pages run without the web engine's sandbox: %1")
+                       .arg(sandbox.reason));
     QList<DocumentWindow *> windows;
     if (args.isEmpty()) {
         if (DocumentWindow *window = DocumentWindow::openDemo())

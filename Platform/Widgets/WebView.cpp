@@ -80,8 +80,8 @@ QString reasonText(QWebEnginePage::RenderProcessTerminationStatus status, int ex
         why = QStringLiteral("The page's process was killed");
         break;
     }
-    return why + QStringLiteral(": this page cannot be shown. Your document is not affected; close "
-                                "this view and open it again to retry.");
+    return why + QStringLiteral(": the page cannot be shown until it loads again. Your document is not "
+                                "affected.");
 }
 
 } // namespace
@@ -243,9 +243,16 @@ bool WebView::loadURL(const QUrl &url)
 
 bool WebView::acceptNavigation(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame)
 {
-    // Frames inside an allowed page are part of it: they get neither the bridge nor scripts.
-    if (!isMainFrame)
-        return true;
+    // A frame shows an allowed page or the page's own content (which has no origin of its
+    // own to speak of); frames get neither the bridge nor the view's scripts.
+    if (!isMainFrame) {
+        static const QStringList inlineSchemes = {QStringLiteral("about"), QStringLiteral("data"),
+                                                  QStringLiteral("blob")};
+        if (isAllowedPage(url) || inlineSchemes.contains(url.scheme().toLower()))
+            return true;
+        refuse(url);
+        return false;
+    }
     if (url.scheme() == QLatin1String("data") && type == QWebEnginePage::NavigationTypeTyped &&
         std::exchange(m_ownHTMLLoad, false))
         return true;

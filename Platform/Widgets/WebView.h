@@ -7,8 +7,9 @@
 //   the whole site, "https://host/docs/" a folder, "https://host/a.html" one page). A view
 //   without allowed pages shows only HTML the program hands it without a base address. The
 //   list is fixed by the first call.
-// - Navigation of the main frame to any other page is refused: links, scripts, forms,
-//   redirects, history, dropped links, window.open and new windows. A link the user clicked
+// - Navigation to any other page is refused: links, scripts, forms, redirects, history,
+//   frames, dropped links, window.open and new windows (a frame may still hold the page's
+//   own inline content: about:, data: and blob: addresses). A link the user clicked
 //   (a click or key in the page just before), or a new window the user asked for, to an http,
 //   https or mailto address that the view may not show goes to `openLink` (the desktop's
 //   browser, through the plug-in's openURL); without one it is refused as well.

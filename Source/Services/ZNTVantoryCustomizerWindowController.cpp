@@ -34,6 +34,9 @@ ZNTVantoryCustomizerWindowController *ZNTVantoryCustomizerWindowController::show
         if (returnCode == 1 && controller && replaceCSS)
             replaceCSS(controller->cssString());
     });
+    // The page is kept between showings, unless its process ended: then it loads again.
+    if (field && field->webView() && !field->webView()->failureReason().isEmpty())
+        field->webView()->reload();
     return field;
 }
 

@@ -12,9 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -166,6 +169,43 @@ TEST(VantoryHostTest, WindowOpensHeadlessAndShowsTheShopPage)
     const QImage image(png);
     ASSERT_FALSE(image.isNull());
     EXPECT_GE(image.width(), 800);
+}
+
+// The window's web views start as whichever user runs the program, the web engine's sandbox
+// kept wherever the engine can keep it (it refuses to start as root).
+TEST(VantoryHostTest, WebViewsStartAsWhicheverUserRunsIt)
+{
+    const QString sandboxOff = QStringLiteral("Vantory: web pages run without the web engine's sandbox: ");
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                          QFileDevice::WriteOther | QFileDevice::ExeOther);
+    const QString png = dir.filePath("as-this-user.png");
+    const HostRun run = runHost({"--screenshot", png, kDemo});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(QImage(png).isNull());
+    const bool root = ::geteuid() == 0;
+    EXPECT_EQ(run.err.contains(sandboxOff + "the program runs as root"), root) << run.err.toStdString();
+    if (!root)
+        return;
+
+    if (QStandardPaths::findExecutable("runuser").isEmpty())
+        GTEST_SKIP() << "runuser is not installed";
+    const QString other = dir.filePath("as-nobody.png");
+    const HostRun asNobody = TestSupport::runProgram(
+        "runuser", {"-u", "nobody", "--", "env", "HOME=" + dir.path(), "XDG_RUNTIME_DIR=" + dir.path(),
+                    QStringLiteral(VANTORY_HOST_EXE), "--screenshot", other, kDemo});
+    if (asNobody.exitCode != 0 && asNobody.err.contains("Permission denied"))
+        GTEST_SKIP() << "the build is not readable by nobody: " << asNobody.err.toStdString();
+    ASSERT_EQ(asNobody.exitCode, 0) << asNobody.err.toStdString();
+    EXPECT_FALSE(QImage(other).isNull());
+    // On, unless this system lets an unprivileged user make no user namespace.
+    const qsizetype off = asNobody.err.indexOf(sandboxOff);
+    if (off >= 0) {
+        EXPECT_TRUE(
+            asNobody.err.mid(off + sandboxOff.size()).startsWith("the system lets this user make no user"))
+            << asNobody.err.toStdString();
+    }
 }
 
 // Nobody is there to answer a dialog: the error goes to the log and the run fails.

@@ -66,6 +66,8 @@ ProgramRun runProgram(const QString &program, const QStringList &arguments, int 
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The program settles the web engine's sandbox itself, as it does when a user runs it.
+    env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
     process.setProcessEnvironment(env);
     process.start(program, arguments);
     ProgramRun run;

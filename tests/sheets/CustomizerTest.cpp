@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <optional>
 
 using namespace SheetTestSupport;
@@ -295,4 +296,33 @@ TEST(Customizer, AHostilePageReachedFromTheCustomizerIsNeverShown)
         delete field.data();
     }
     Workspace::setShared(nullptr);
+}
+
+TEST(Customizer, APageWhoseProcessEndedLoadsAgainAtTheNextShowing)
+{
+    if (!haveJQuery())
+        GTEST_SKIP() << "jQuery (libjs-jquery) is not installed";
+    CustomizerSite site;
+    CustomizerBundle bundle(site.address());
+    ScriptedPresenterScope scope;
+    QPointer<ZNTVantoryCustomizerWindowController> field;
+    auto *sheet = ZNTVantoryCustomizerWindowController::showCustomizer(field, ZNTVantory::init(), {});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet->getCSSButton()->isEnabled(); }, 20000));
+    auto pageRequests = [&] {
+        int count = 0;
+        for (const RecordedRequest &request : site.server.requests())
+            count += request.target == "/customizer";
+        return count;
+    };
+    ASSERT_EQ(pageRequests(), 1);
+
+    ::kill(static_cast<pid_t>(sheet->webView()->page()->renderProcessPid()), SIGKILL);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !sheet->webView()->failureReason().isEmpty(); }, 20000));
+    sheet->hideWindow();
+    ZNTVantoryCustomizerWindowController::showCustomizer(field, ZNTVantory::init(), {});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return pageRequests() == 2; }, 20000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet->webView()->failureReason().isEmpty(); }, 20000));
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return evaluate(sheet->webView(), "typeof $").toString() == "function"; }, 20000));
+    delete field.data();
 }

@@ -218,6 +218,11 @@ TEST(WebView, RefusesEveryWayToAnotherPage)
                             " m.content = '0; url=' + document.getElementById('link').href;"
                             " document.head.appendChild(m); 1");
          }},
+        {"a frame",
+         [](HomeView &h) {
+             inPage(h.view, "var f = document.createElement('iframe');"
+                            " f.src = document.getElementById('link').href; document.body.appendChild(f); 1");
+         }},
         {"a redirect", [](HomeView &h) { inPage(h.view, "location.href = '/home/away'; 1"); }},
         {"a dropped link", [](HomeView &h) { dropLink(h.view, h.hostile.page()); }},
     };
