@@ -147,7 +147,7 @@ private:
             if (format.fontStrikeOut()) {
                 text = QStringLiteral("<s>%1</s>").arg(text);
             }
-            // A link takes the site's link colour.
+            // Links keep the site's link colour, not the one the editor shows them in.
             if (const QBrush brush = format.foreground(); !format.isAnchor() &&
                                                           format.hasProperty(QTextFormat::ForegroundBrush) &&
                                                           brush.style() != Qt::NoBrush) {

@@ -13,23 +13,20 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
-// Hands the link panel's link to the view while the view exists.
-class StyledTextLinkDelegate final : public RWLinkPanelDelegate {
+// Hands the link panel's link on to the view that opened the panel.
+class LinkPanelCompletion final : public RWLinkPanelDelegate {
 public:
-    explicit StyledTextLinkDelegate(RWStyledTextView *view)
-        : m_view(view)
+    explicit LinkPanelCompletion(std::function<void(const RWLink &)> completed)
+        : m_completed(std::move(completed))
     {}
-    void panelCompletedWithLink(const RWLink &link) override
-    {
-        if (m_view)
-            m_view->applyLink(link);
-    }
-    QTextCursor cursor;
+    void panelCompletedWithLink(const RWLink &link) override { m_completed(link); }
 
 private:
-    QPointer<RWStyledTextView> m_view;
+    std::function<void(const RWLink &)> m_completed;
 };
 
 // The selected paragraphs, whole.
@@ -117,7 +114,6 @@ RWStyledTextView::RWStyledTextView(QWidget *parent)
                 owner ? owner->pluginForStyledTextView(this) : nullptr)
             plugin->broadcastPluginChanged();
     });
-    m_linkDelegate = std::make_shared<StyledTextLinkDelegate>(this);
     setFocusProxy(m_textView);
 }
 
@@ -258,7 +254,12 @@ void RWStyledTextView::showLinkPanel()
         return;
     const std::shared_ptr<RWAbstractPlugin> owner = delegate();
     const std::shared_ptr<RWAbstractPlugin> plugin = owner ? owner->pluginForStyledTextView(this) : nullptr;
-    static_cast<StyledTextLinkDelegate &>(*m_linkDelegate).cursor = m_textView->textCursor();
+    // The panel takes the focus: its link goes where the selection is now.
+    const QTextCursor selection = m_textView->textCursor();
+    m_linkDelegate = std::make_shared<LinkPanelCompletion>([this, selection](const RWLink &link) {
+        m_textView->setTextCursor(selection);
+        applyLink(link);
+    });
     RWLink link(linkAtCursor(), false);
     link.setName(m_textView->textCursor().selectedText());
     m_linkPanel = RWLinkPanel::panelWithDelegate(m_linkDelegate, plugin);
@@ -267,12 +268,6 @@ void RWStyledTextView::showLinkPanel()
 
 void RWStyledTextView::applyLink(const RWLink &link)
 {
-    // The panel had the focus: the link goes where the selection was when it opened.
-    auto &linkDelegate = static_cast<StyledTextLinkDelegate &>(*m_linkDelegate);
-    if (!linkDelegate.cursor.isNull()) {
-        m_textView->setTextCursor(linkDelegate.cursor);
-        linkDelegate.cursor = QTextCursor();
-    }
     QTextCursor cursor = linkExtent(m_textView->textCursor());
     const QString href = link.href().trimmed();
     cursor.beginEditBlock();

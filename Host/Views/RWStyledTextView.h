@@ -85,5 +85,6 @@ private:
     QPointer<RWLinkPanel> m_linkPanel;
     QPointer<QColorDialog> m_colorPanel;
     std::weak_ptr<RWAbstractPlugin> m_delegate;
+    // The open link panel's delegate (the panel refers to it without keeping it).
     std::shared_ptr<RWLinkPanelDelegate> m_linkDelegate;
 };

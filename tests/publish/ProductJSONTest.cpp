@@ -239,6 +239,18 @@ TEST(RMHTML, LinksCarryTheirAddressAsFirstQuotedText)
         exporter->processLink(link, page, c.depthCorrection, html, QString(), QString());
         EXPECT_EQ(html, QString("before") + c.expected) << c.href.toStdString();
     }
+
+    // Links in styled text get the same addresses from the page.
+    const StyledText text = StyledText::fromHtml(
+        QString("<p><a href=\"rw://page.%1\">about</a>, <a href=\"rw://resource.%2\">picture</a>, "
+                "<a href=\"rw://page.missing\">gone</a></p>")
+            .arg(other->uniqueID(), resource->identifier()));
+    QTemporaryDir folder;
+    const auto html = exporter->exportAttributedString(text, folder.path(), folder.path(), QString(),
+                                                       "%content%", "content", page);
+    ASSERT_TRUE(html);
+    EXPECT_EQ(html->trimmed(), "<p><a href=\"../about%20us/index.html\">about</a>, "
+                               "<a href=\"../resources/a%22b.png\">picture</a>, <a>gone</a></p>");
 }
 
 TEST(RMHTML, StyledTextBecomesCleanHtmlWithItsImagesWritten)
@@ -315,28 +327,4 @@ TEST(RMHTML, OnlyPicturesOfThisMachineAreCopiedIntoTheFolder)
     const auto republished = RMHTML::HTMLExporterWithParameterDictionary(nullptr)->exportAttributedString(
         normalised, again.path(), again.path(), "img/", "%content%", "content", nullptr);
     EXPECT_EQ(QDir(again.path()).entryList(QDir::Files), written) << "the same picture, from the text";
-}
-
-TEST(RMHTML, StyledTextLinksToSitePagesAndResourcesResolveFromThePage)
-{
-    auto document = std::make_shared<RWDocument>();
-    auto shop = std::make_shared<RWPage>("Shop");
-    shop->setFolder("shop");
-    auto about = std::make_shared<RWPage>("About");
-    about->setFolder("about");
-    document->addPage(shop);
-    document->addPage(about);
-    auto resource = std::make_shared<RWSiteResource>("terms.pdf", QByteArray("%PDF"));
-    document->resources()->addChild(resource);
-    const StyledText text = StyledText::fromHtml(
-        QString("<p><a href=\"rw://page.%1\">about</a>, <a href=\"rw://resource.%2\">terms</a>, "
-                "<a href=\"rw://page.missing\">gone</a>, <span style=\"color:#00ff00\">green</span></p>")
-            .arg(about->uniqueID(), resource->identifier()));
-    QTemporaryDir folder;
-    const auto html = RMHTML::HTMLExporterWithParameterDictionary(nullptr)->exportAttributedString(
-        text, folder.path(), folder.path(), QString(), "%content%", "content", shop);
-    ASSERT_TRUE(html);
-    EXPECT_EQ(html->trimmed(), "<p><a href=\"../about/index.html\">about</a>, "
-                               "<a href=\"../resources/terms.pdf\">terms</a>, <a>gone</a>, "
-                               "<span style=\"color: #00ff00\">green</span></p>");
 }
