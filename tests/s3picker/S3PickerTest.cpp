@@ -281,6 +281,11 @@ TEST(S3Picker, PageListsBucketsSignedWithTheKeysAndItsChoiceIsStoredInTheVersion
               expectedSignature(listFiles, SecretKey));
     shop.evaluate("var box = document.querySelector('#files input'); box.checked = true;"
                   "box.dispatchEvent(new Event('change')); 1");
+    // For a person to look at: the sheet with a bucket listed and a file chosen.
+    shop.field->resize(720, 560);
+    shop.field->show();
+    TestSupport::runEventsFor(500);
+    shop.field->grab().save(TestSupport::outputDirectory() + "/s3-picker.png");
 
     shop.press(shop.field->useSelectedFilesButton());
     EXPECT_EQ(*shop.ended, 1);
