@@ -64,6 +64,14 @@ struct CustomizerSite {
         server.route("/jquery.js", readFile(QLatin1String(JQueryPath)), "text/javascript");
     }
     QString address() const { return server.address(QStringLiteral("/customizer")); }
+    // How often the page itself was asked for.
+    int pageRequests() const
+    {
+        int count = 0;
+        for (const RecordedRequest &request : server.requests())
+            count += request.target == "/customizer";
+        return count;
+    }
 };
 
 QVariant evaluate(WebView *view, const QString &script)
@@ -165,10 +173,7 @@ TEST(Customizer, GetCSSTakesThePagesCSSWithTheMinifyChoiceAndKeepsThePageBetween
     }
     // One page load for all showings: the page kept its own state.
     EXPECT_EQ(evaluate(field->webView(), "window.clicks.length").toInt(), 3);
-    int pageRequests = 0;
-    for (const RecordedRequest &request : site.server.requests())
-        pageRequests += request.target == "/customizer";
-    EXPECT_EQ(pageRequests, 1);
+    EXPECT_EQ(site.pageRequests(), 1);
     delete field.data();
 }
 
@@ -308,19 +313,13 @@ TEST(Customizer, APageWhoseProcessEndedLoadsAgainAtTheNextShowing)
     QPointer<ZNTVantoryCustomizerWindowController> field;
     auto *sheet = ZNTVantoryCustomizerWindowController::showCustomizer(field, ZNTVantory::init(), {});
     ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet->getCSSButton()->isEnabled(); }, 20000));
-    auto pageRequests = [&] {
-        int count = 0;
-        for (const RecordedRequest &request : site.server.requests())
-            count += request.target == "/customizer";
-        return count;
-    };
-    ASSERT_EQ(pageRequests(), 1);
+    ASSERT_EQ(site.pageRequests(), 1);
 
     ::kill(static_cast<pid_t>(sheet->webView()->page()->renderProcessPid()), SIGKILL);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !sheet->webView()->failureReason().isEmpty(); }, 20000));
     sheet->hideWindow();
     ZNTVantoryCustomizerWindowController::showCustomizer(field, ZNTVantory::init(), {});
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return pageRequests() == 2; }, 20000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return site.pageRequests() == 2; }, 20000));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet->webView()->failureReason().isEmpty(); }, 20000));
     EXPECT_TRUE(TestSupport::waitUntil(
         [&] { return evaluate(sheet->webView(), "typeof $").toString() == "function"; }, 20000));
