@@ -1,5 +1,7 @@
 #include "DocumentWindow.h"
 
+#include "PageInspector.h"
+#include "PagePreview.h"
 #include "ResourceTree.h"
 
 #include "Host/RMHTML.h"
@@ -10,24 +12,28 @@
 #include "Platform/Alert.h"
 #include "Platform/Bundle.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/Panels.h"
 #include "Platform/Workspace.h"
 #include "Source/ZNTVantory.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDockWidget>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTreeWidget>
+#include <QTabWidget>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -39,6 +45,18 @@ void showError(const QString &titleKey, const QString &message)
     alert.message = message;
     alert.style = Alert::Style::Critical;
     alert.runModal();
+}
+
+// A page's line in the page list: its title and what serves it.
+QString pageLine(const RWPage &page)
+{
+    QString text = page.title();
+    if (const RWAbstractPluginPtr plugin = page.plugin())
+        text += QObject::tr(" — %1").arg(
+            plugin->className() == ZNTVantory::ClassName ? QObject::tr("shop page") : plugin->className());
+    else if (!page.storedPluginClass().isEmpty())
+        text += QObject::tr(" — %1 (not loaded)").arg(page.storedPluginClass());
+    return text;
 }
 
 } // namespace
@@ -53,33 +71,51 @@ DocumentWindow::DocumentWindow(RWDocumentPtr document)
     auto *left = new QSplitter(Qt::Vertical, splitter);
     m_pages = new QListWidget(left);
     m_pages->setObjectName(QStringLiteral("pages"));
+    m_pages->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_resources = new ResourceTree(left);
     m_resources->setObjectName(QStringLiteral("resources"));
-    m_editors = new QStackedWidget(splitter);
+
+    m_modes = new QTabWidget(splitter);
+    m_modes->setObjectName(QStringLiteral("modes"));
+    m_modes->setDocumentMode(true);
+    m_editors = new QStackedWidget;
+    m_editors->setObjectName(QStringLiteral("editors"));
     m_placeholder = new QLabel(m_editors);
     m_placeholder->setAlignment(Qt::AlignCenter);
     m_placeholder->setWordWrap(true);
     m_editors->addWidget(m_placeholder);
+    m_modes->addTab(m_editors, tr("Edit"));
+    m_preview = new PagePreview;
+    m_modes->addTab(m_preview, tr("Preview"));
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({220, 760});
     setCentralWidget(splitter);
 
-    auto *dock = new QDockWidget(tr("Page Options"), this);
-    dock->setObjectName(QStringLiteral("options"));
-    m_options = new QStackedWidget(dock);
-    m_noOptions = new QLabel(tr("No options for this page."), m_options);
-    m_noOptions->setAlignment(Qt::AlignCenter);
-    m_options->addWidget(m_noOptions);
-    dock->setWidget(m_options);
-    addDockWidget(Qt::RightDockWidgetArea, dock);
+    m_inspectorDock = new QDockWidget(tr("Page Inspector"), this);
+    m_inspectorDock->setObjectName(QStringLiteral("options"));
+    m_inspector = new PageInspector(m_inspectorDock);
+    m_inspectorDock->setWidget(m_inspector);
+    addDockWidget(Qt::RightDockWidgetArea, m_inspectorDock);
+
+    m_previewTimer = new QTimer(this);
+    m_previewTimer->setSingleShot(true);
+    m_previewTimer->setInterval(300);
+    connect(m_previewTimer, &QTimer::timeout, this, &DocumentWindow::refreshPreview);
 
     buildMenus();
     fillPages();
     fillResources();
     connect(m_pages, &QListWidget::currentRowChanged, this, &DocumentWindow::selectPage);
-    NotificationCenter::defaultCenter().addObserver(
-        this, RWDocumentPageDidChangeNotification, [this](const Notification &) { updateTitle(); },
-        m_document.get());
+    connect(m_pages, &QListWidget::itemDoubleClicked, this, &DocumentWindow::renamePage);
+    connect(m_modes, &QTabWidget::currentChanged, this, &DocumentWindow::modeChanged);
+    connect(m_inspector, &PageInspector::pageEdited, this, [this](const RWPagePtr &page) {
+        m_pages->blockSignals(true);
+        fillPages();
+        m_pages->setCurrentRow(int(m_document->pages().indexOf(page)));
+        m_pages->blockSignals(false);
+        m_document->pageChanged(page);
+    });
+    observeDocument();
     updateTitle();
     resize(1200, 760);
     // Start on the first shop page, where there is one.
@@ -92,12 +128,39 @@ DocumentWindow::DocumentWindow(RWDocumentPtr document)
     }
     if (!m_document->pages().isEmpty())
         m_pages->setCurrentRow(first);
+    else
+        selectPage(-1);
 }
 
 DocumentWindow::~DocumentWindow()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
     unloadPlugins();
+}
+
+void DocumentWindow::observeDocument()
+{
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.addObserver(
+        this, RWDocumentPageDidChangeNotification,
+        [this](const Notification &) {
+            updateTitle();
+            schedulePreview();
+        },
+        m_document.get());
+    // The page inspector is the plug-ins' settings: they ask for it and may hide it.
+    center.addObserver(
+        this, RWPluginSettingsRequestNotification,
+        [this](const Notification &) {
+            m_inspectorDock->show();
+            m_inspectorDock->raise();
+        },
+        m_document.get());
+    center.addObserver(
+        this, RWDocumentHidePageInspectorNotification,
+        [this](const Notification &) { m_inspectorDock->hide(); }, m_document.get());
+    connect(m_inspectorDock, &QDockWidget::visibilityChanged, this,
+            [this](bool visible) { m_document->setPageInfoVisible(visible); });
 }
 
 DocumentWindow *DocumentWindow::openFile(const QString &path)
@@ -124,39 +187,127 @@ DocumentWindow *DocumentWindow::openDemo()
     return window;
 }
 
+DocumentWindow *DocumentWindow::openNew()
+{
+    auto document = std::make_shared<RWDocument>();
+    document->setSiteTitle(tr("Untitled Site"));
+    auto *window = new DocumentWindow(document);
+    window->show();
+    return window;
+}
+
 void DocumentWindow::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(tr("&File"));
+    file->addAction(tr("&New Site"), QKeySequence::New, this, [] { openNew(); });
     file->addAction(tr("&Open…"), QKeySequence::Open, this, [] {
-        const QString path =
-            QFileDialog::getOpenFileName(nullptr, tr("Open Site"), {}, tr("Site documents (*.vsite)"));
-        if (!path.isEmpty())
-            openFile(path);
+        OpenPanel panel;
+        panel.allowedFileTypes = {QStringLiteral("vsite")};
+        panel.message = tr("Open Site");
+        panel.beginSheetModal([](int returnCode, const QStringList &paths) {
+            if (returnCode == OpenPanel::OKButton && !paths.isEmpty())
+                openFile(paths.first());
+        });
     });
-    file->addAction(tr("&Save"), QKeySequence::Save, this, [this] { save(); });
-    file->addAction(tr("Save &As…"), QKeySequence::SaveAs, this, [this] { saveAs(); });
     file->addSeparator();
-    file->addAction(tr("Pre&view in Browser"), this, [this] { preview(); });
-    file->addAction(tr("&Publish…"), this, [this] { publish(); });
+    file->addAction(tr("&Save"), QKeySequence::Save, this, [this] { save(); });
+    // Not every platform theme has a key for Save As.
+    const QList<QKeySequence> saveAsKeys = QKeySequence::keyBindings(QKeySequence::SaveAs);
+    file->addAction(tr("Save &As…"),
+                    saveAsKeys.isEmpty() ? QKeySequence(tr("Ctrl+Shift+S")) : saveAsKeys.first(), this,
+                    [this] { saveAs(); });
+    file->addSeparator();
+    file->addAction(tr("Pre&view in Browser"), QKeySequence(tr("Ctrl+Shift+R")), this,
+                    [this] { previewInBrowser(); });
+    file->addAction(tr("&Publish…"), QKeySequence(tr("Ctrl+Shift+P")), this, [this] { publish(); });
     file->addSeparator();
     file->addAction(tr("&Close"), QKeySequence::Close, this, &QWidget::close);
-    QMenu *page = menuBar()->addMenu(tr("&Page"));
-    page->addAction(tr("Add &Shop Page"), this, [this] { addShopPage(); });
+    QAction *quit = file->addAction(tr("&Quit"), QKeySequence::Quit, qApp, &QApplication::closeAllWindows);
+    quit->setMenuRole(QAction::QuitRole);
+
+    QMenu *view = menuBar()->addMenu(tr("&View"));
+    m_previewAction = view->addAction(tr("&Preview"));
+    m_previewAction->setCheckable(true);
+    m_previewAction->setShortcut(QKeySequence(tr("Ctrl+R")));
+    connect(m_previewAction, &QAction::triggered, this,
+            [this](bool on) { setMode(on ? RWDocumentViewModePreview : RWDocumentViewModeEdit); });
+    view->addSeparator();
+    // Every dock can be brought back once closed.
+    for (QDockWidget *dock : findChildren<QDockWidget *>())
+        view->addAction(dock->toggleViewAction());
+    QAction *inspector = m_inspectorDock->toggleViewAction();
+    inspector->setShortcut(QKeySequence(tr("Ctrl+Alt+I")));
+
+    buildPageMenu(menuBar()->addMenu(tr("&Page")));
+}
+
+void DocumentWindow::buildPageMenu(QMenu *menu)
+{
+    QAction *add = menu->addAction(tr("Add &Page"), this, [this] { addPage(false); });
+    QAction *addShop = menu->addAction(tr("Add &Shop Page"), this, [this] { addPage(true); });
+    menu->addSeparator();
+    QAction *rename = menu->addAction(tr("&Rename Page…"), this, [this] { renamePage(); });
+    rename->setShortcut(QKeySequence(Qt::Key_F2));
+    rename->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QAction *remove = menu->addAction(tr("Re&move Page…"), this, [this] { removePage(); });
+    // The page list offers them too; renaming and removing need a selected page.
+    m_pages->addActions({add, addShop, rename, remove});
+    m_pageActions = {rename, remove};
+    addAction(rename);
+}
+
+QString DocumentWindow::mode() const
+{
+    return m_modes->currentWidget() == m_preview ? RWDocumentViewModePreview : RWDocumentViewModeEdit;
+}
+
+void DocumentWindow::setMode(const QString &mode)
+{
+    m_modes->setCurrentWidget(mode == RWDocumentViewModePreview ? static_cast<QWidget *>(m_preview)
+                                                                : m_editors);
+}
+
+void DocumentWindow::modeChanged()
+{
+    const QString current = mode();
+    m_previewAction->setChecked(current == RWDocumentViewModePreview);
+    NotificationCenter::defaultCenter().postNotification(
+        RWDocumentViewDidSwitchTabs, m_document.get(),
+        Dictionary::create({{RWDocumentViewDidSwitchTabsUserInfoKeyMode, current}}));
+    if (current == RWDocumentViewModePreview)
+        refreshPreview();
+}
+
+void DocumentWindow::schedulePreview()
+{
+    if (mode() == RWDocumentViewModePreview)
+        m_previewTimer->start();
+}
+
+void DocumentWindow::refreshPreview()
+{
+    m_previewTimer->stop();
+    if (mode() != RWDocumentViewModePreview)
+        return;
+    m_preview->showPage(m_document, selectedPage(), previewFolder());
+}
+
+QString DocumentWindow::previewFolder() const
+{
+    // Each document previews into a folder of its own in the user's cache.
+    const QString key = m_document->filePath().isEmpty()
+                            ? QStringLiteral("untitled-%1").arg(quintptr(m_document.get()), 0, 16)
+                            : m_document->filePath();
+    const QByteArray hash = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/vantory-host/preview/") + QString::fromLatin1(hash);
 }
 
 void DocumentWindow::fillPages()
 {
     m_pages->clear();
-    for (const RWPagePtr &page : m_document->pages()) {
-        QString text = page->title();
-        if (page->plugin())
-            text += tr(" — %1").arg(page->plugin()->className() == ZNTVantory::ClassName
-                                        ? tr("shop page")
-                                        : page->plugin()->className());
-        else if (!page->storedPluginClass().isEmpty())
-            text += tr(" — %1 (not loaded)").arg(page->storedPluginClass());
-        m_pages->addItem(text);
-    }
+    for (const RWPagePtr &page : m_document->pages())
+        m_pages->addItem(pageLine(*page));
 }
 
 void DocumentWindow::fillResources()
@@ -172,10 +323,31 @@ void DocumentWindow::updateTitle()
     setWindowModified(m_document->isDocumentEdited());
 }
 
+RWPagePtr DocumentWindow::selectedPage() const
+{
+    const int row = m_pages->currentRow();
+    return row >= 0 && row < m_document->pages().size() ? m_document->pages().at(row) : nullptr;
+}
+
 void DocumentWindow::selectPage(int row)
 {
-    if (row < 0 || row >= m_document->pages().size())
+    // The list's selection is the page shown: selecting there comes back here.
+    if (row != m_pages->currentRow() && row >= 0 && row < m_pages->count()) {
+        m_pages->setCurrentRow(row);
         return;
+    }
+    for (QAction *action : std::as_const(m_pageActions))
+        action->setEnabled(row >= 0 && row < m_document->pages().size());
+    if (row < 0 || row >= m_document->pages().size()) {
+        m_placeholder->setText(
+            m_document->pages().isEmpty()
+                ? tr("<h2>This site has no pages yet</h2><p>Add one from the Page menu.</p>")
+                : QString());
+        m_editors->setCurrentWidget(m_placeholder);
+        m_inspector->setPage({}, nullptr);
+        m_preview->clear();
+        return;
+    }
     const RWPagePtr page = m_document->pages().at(row);
     const RWAbstractPluginPtr plugin = page->plugin();
     QWidget *editor = nullptr;
@@ -185,9 +357,10 @@ void DocumentWindow::selectPage(int row)
         editor = plugin->userInteractionAndEditingView();
         options = plugin->optionsAndConfigurationView();
     }
+    QList<QPointer<QWidget>> &views = m_pluginViews[page.get()];
     for (QWidget *view : {editor, options}) {
-        if (view && !m_pluginViews.contains(view))
-            m_pluginViews << view;
+        if (view && !views.contains(view))
+            views << view;
     }
     if (editor) {
         if (m_editors->indexOf(editor) < 0)
@@ -205,39 +378,43 @@ void DocumentWindow::selectPage(int row)
         m_placeholder->setText(text);
         m_editors->setCurrentWidget(m_placeholder);
     }
-    if (options) {
-        if (m_options->indexOf(options) < 0)
-            m_options->addWidget(options);
-        m_options->setCurrentWidget(options);
-    } else {
-        m_options->setCurrentWidget(m_noOptions);
-    }
-    statusBar()->showMessage(page->folder().isEmpty() ? page->fileName()
-                                                      : page->folder() + QLatin1Char('/') + page->fileName());
+    m_inspector->setPage(page, options);
+    statusBar()->showMessage(RMHTML::publishedPathOfPage(*page));
+    refreshPreview();
 }
 
-bool DocumentWindow::save()
+void DocumentWindow::save(const std::function<void(bool)> &done)
 {
-    if (m_document->filePath().isEmpty() || m_document->filePath().startsWith(QLatin1Char(':')))
-        return saveAs();
-    QString error;
-    if (!RWDocumentFile::write(*m_document, m_document->filePath(), &error)) {
-        showError(QStringLiteral("HostSaveErrorTitle"), error);
-        return false;
+    if (m_document->filePath().isEmpty() || m_document->filePath().startsWith(QLatin1Char(':'))) {
+        saveAs(done);
+        return;
     }
-    updateTitle();
-    return true;
+    const bool saved = writeTo(m_document->filePath());
+    if (done)
+        done(saved);
 }
 
-bool DocumentWindow::saveAs()
+void DocumentWindow::saveAs(const std::function<void(bool)> &done)
 {
-    QString path = QFileDialog::getSaveFileName(this, tr("Save Site"),
-                                                m_document->siteTitle() + QStringLiteral(".vsite"),
-                                                tr("Site documents (*.vsite)"));
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".vsite");
+    SavePanel panel;
+    panel.allowedFileTypes = {QStringLiteral("vsite")};
+    panel.message = tr("Save Site");
+    panel.nameFieldStringValue = m_document->siteTitle() + QStringLiteral(".vsite");
+    QPointer<DocumentWindow> self(this);
+    panel.beginSheetModal([self, done](int returnCode, QString path) {
+        bool saved = false;
+        if (self && returnCode == SavePanel::OKButton && !path.isEmpty()) {
+            if (QFileInfo(path).suffix().isEmpty())
+                path += QStringLiteral(".vsite");
+            saved = self->writeTo(path);
+        }
+        if (done)
+            done(saved);
+    });
+}
+
+bool DocumentWindow::writeTo(const QString &path)
+{
     QString error;
     if (!RWDocumentFile::write(*m_document, path, &error)) {
         showError(QStringLiteral("HostSaveErrorTitle"), error);
@@ -247,55 +424,143 @@ bool DocumentWindow::saveAs()
     return true;
 }
 
-void DocumentWindow::addShopPage()
+QString DocumentWindow::unusedFolder(const QString &stem) const
 {
-    const RWPluginClass *shopClass = RWPluginRegistry::shared().pluginClass(ZNTVantory::ClassName);
-    const QList<RWAbstractPluginPtr> made = shopClass && shopClass->pluginsAvailable
-                                                ? shopClass->pluginsAvailable()
-                                                : QList<RWAbstractPluginPtr>();
-    if (made.isEmpty())
-        return;
-    auto page = std::make_shared<RWPage>(tr("Shop"));
-    page->setFolder(QStringLiteral("shop%1").arg(m_document->pages().size() + 1));
+    for (int n = 1;; ++n) {
+        const QString folder = n == 1 ? stem : stem + QString::number(n);
+        const auto pages = m_document->pages();
+        if (std::none_of(pages.begin(), pages.end(),
+                         [&](const RWPagePtr &p) { return p->folder() == folder; }))
+            return folder;
+    }
+}
+
+void DocumentWindow::addPage(bool shop)
+{
+    RWAbstractPluginPtr plugin;
+    if (shop) {
+        const RWPluginClass *shopClass = RWPluginRegistry::shared().pluginClass(ZNTVantory::ClassName);
+        const QList<RWAbstractPluginPtr> made = shopClass && shopClass->pluginsAvailable
+                                                    ? shopClass->pluginsAvailable()
+                                                    : QList<RWAbstractPluginPtr>();
+        if (made.isEmpty())
+            return;
+        plugin = made.first();
+    }
+    auto page = std::make_shared<RWPage>(shop ? tr("Shop") : tr("Untitled"));
+    page->setFolder(unusedFolder(shop ? QStringLiteral("shop") : QStringLiteral("page")));
     m_document->addPage(page);
-    page->setPlugin(made.first());
-    m_document->pluginChanged(page);
+    if (plugin)
+        page->setPlugin(plugin);
+    m_document->pageChanged(page);
     fillPages();
     m_pages->setCurrentRow(int(m_document->pages().size()) - 1);
+    if (!shop)
+        renamePage();
+}
+
+void DocumentWindow::renamePage()
+{
+    if (!selectedPage())
+        return;
+    m_inspectorDock->show();
+    m_inspectorDock->raise();
+    m_inspector->editTitle();
+}
+
+void DocumentWindow::removePage()
+{
+    const int row = m_pages->currentRow();
+    const RWPagePtr page = selectedPage();
+    if (!page)
+        return;
+    Alert alert;
+    alert.title = tr("Remove the page “%1”?").arg(page->title());
+    alert.message = tr("The page and everything on it leave the site when it is saved next.");
+    alert.buttons = {tr("Remove"), tr("Cancel")};
+    if (alert.runModal() != Alert::FirstButtonReturn)
+        return;
+    detachViews(page.get());
+    const RWAbstractPluginPtr plugin = page->plugin();
+    m_document->removePage(page);
+    if (plugin)
+        plugin->unloadPluginOnDocumentClose();
+    m_document->pageChanged({});
+    fillPages();
+    const int next = qMin(row, int(m_document->pages().size()) - 1);
+    m_pages->setCurrentRow(next);
+    if (next < 0)
+        selectPage(-1);
 }
 
 void DocumentWindow::publish()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, tr("Publish Site Into"));
-    if (folder.isEmpty())
-        return;
+    OpenPanel panel;
+    panel.canChooseFiles = false;
+    panel.canChooseDirectories = true;
+    panel.canCreateDirectories = true;
+    panel.message = tr("Publish Site Into");
+    QPointer<DocumentWindow> self(this);
+    panel.beginSheetModal([self](int returnCode, const QStringList &paths) {
+        if (self && returnCode == OpenPanel::OKButton && !paths.isEmpty())
+            self->publishInto(paths.first());
+    });
+}
+
+void DocumentWindow::publishInto(const QString &folder)
+{
+    QProgressDialog progress(tr("Publishing “%1”…").arg(m_document->siteTitle()), tr("Cancel"), 0, 1, this);
+    progress.setWindowTitle(tr("Publish"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    // Shown at once, so that it keeps the window from edits while the site is written.
+    progress.setMinimumDuration(0);
+    progress.show();
     SiteExporter exporter(m_document);
+    exporter.setProgressHandler([&progress](int done, int total, const QString &step) {
+        progress.setMaximum(qMax(total, 1));
+        if (!step.isEmpty())
+            progress.setLabelText(tr("Publishing “%1”…").arg(step));
+        progress.setValue(done);
+        // The dialog keeps the window from edits meanwhile; the author may press Cancel.
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    });
     const SiteExporter::Result result = exporter.exportSite(folder, QStringLiteral("publish"));
+    progress.close();
+    const QString size = QLocale().formattedDataSize(result.bytes, 1, QLocale::DataSizeSIFormat);
+    const QString written =
+        result.files == 1 ? tr("1 file, %1").arg(size) : tr("%1 files, %2").arg(result.files).arg(size);
+    if (result.cancelled) {
+        statusBar()->showMessage(
+            tr("Publishing cancelled: %1 written to %2; the site there is incomplete.").arg(written, folder));
+        return;
+    }
     if (!result.ok) {
         showError(QStringLiteral("HostPublishErrorTitle"), result.problems.join(QLatin1Char('\n')));
         return;
     }
-    statusBar()->showMessage(tr("Published %1 pages to %2").arg(result.pageFiles.size()).arg(folder));
+    statusBar()->showMessage(tr("Published %1 to %2 (%3 pages, %4 resources).")
+                                 .arg(written, folder)
+                                 .arg(result.pageFiles.size())
+                                 .arg(result.resourceFiles));
 }
 
-void DocumentWindow::preview()
+void DocumentWindow::previewInBrowser()
 {
-    const int row = m_pages->currentRow();
-    if (row < 0 || row >= m_document->pages().size())
+    const RWPagePtr page = selectedPage();
+    if (!page)
         return;
-    // Each document previews into a folder of its own in the user's cache.
-    const QByteArray key =
-        QCryptographicHash::hash(m_document->filePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                           QStringLiteral("/vantory-host/preview/") + QString::fromLatin1(key);
+    const QString folder = previewFolder();
     SiteExporter exporter(m_document);
     const SiteExporter::Result result = exporter.exportSite(folder, QStringLiteral("preview"));
     if (!result.ok) {
         showError(QStringLiteral("HostPublishErrorTitle"), result.problems.join(QLatin1Char('\n')));
         return;
     }
-    const QString page = QDir(folder).filePath(RMHTML::publishedPathOfPage(*m_document->pages().at(row)));
-    Workspace::shared().openURL(QUrl::fromLocalFile(page));
+    Workspace::shared().openURL(
+        QUrl::fromLocalFile(QDir(folder).filePath(RMHTML::publishedPathOfPage(*page))));
     statusBar()->showMessage(tr("Preview written to %1").arg(folder));
 }
 
@@ -306,8 +571,18 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
             this, tr("Save changes?"),
             tr("The site “%1” has changes that are not saved.").arg(m_document->siteTitle()),
             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !save())) {
+        if (answer == QMessageBox::Cancel) {
             event->ignore();
+            return;
+        }
+        if (answer == QMessageBox::Save) {
+            // Saving may ask for a file first: the window closes once the site is written.
+            event->ignore();
+            QPointer<DocumentWindow> self(this);
+            save([self](bool saved) {
+                if (self && saved)
+                    self->close();
+            });
             return;
         }
     }
@@ -315,17 +590,22 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void DocumentWindow::detachPluginViews()
+void DocumentWindow::detachViews(const RWPage *page)
 {
-    for (const QPointer<QWidget> &view : std::as_const(m_pluginViews)) {
+    for (const QPointer<QWidget> &view : m_pluginViews.take(page)) {
         if (!view)
             continue;
         m_editors->removeWidget(view);
-        m_options->removeWidget(view);
+        m_inspector->removeView(view);
         view->hide();
         view->setParent(nullptr);
     }
-    m_pluginViews.clear();
+}
+
+void DocumentWindow::detachPluginViews()
+{
+    for (const RWPage *page : m_pluginViews.keys())
+        detachViews(page);
 }
 
 void DocumentWindow::unloadPlugins()

@@ -1,15 +1,26 @@
 #pragma once
-// A document window: the site's pages and resources on the left, the selected page's editor
-// in the middle and its options on the right; saving, opening and publishing from the menus.
+// A document window: the site's pages and resources on the left, the selected page in the
+// middle, in an edit tab (its editor) and a preview tab (the page as the preview export writes
+// it), and the page inspector docked on the right (the page's title and place, its plug-in's
+// options). Menus for documents, views and pages; publishing with progress that can cancel.
 
 #include "Host/RWApplication.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
+
+class PageInspector;
+class PagePreview;
+class QAction;
+class QDockWidget;
 class QLabel;
 class QListWidget;
 class QStackedWidget;
+class QTabWidget;
+class QTimer;
 class ResourceTree;
 
 class DocumentWindow final : public QMainWindow {
@@ -23,23 +34,51 @@ public:
     static DocumentWindow *openFile(const QString &path);
     // A window for the built-in demo document (untitled: saving asks for a file).
     static DocumentWindow *openDemo();
+    // A window for a new site without pages (untitled).
+    static DocumentWindow *openNew();
 
     RWDocumentPtr document() const { return m_document; }
     void selectPage(int row);
+    RWPagePtr selectedPage() const;
+
+    // The document view's mode: RWDocumentViewModeEdit or RWDocumentViewModePreview.
+    QString mode() const;
+    void setMode(const QString &mode);
+
+    PagePreview *preview() const { return m_preview; }
+    QDockWidget *pageInspectorDock() const { return m_inspectorDock; }
+    PageInspector *pageInspector() const { return m_inspector; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildMenus();
+    void buildPageMenu(QMenu *menu);
+    void observeDocument();
     void fillPages();
     void fillResources();
     void updateTitle();
-    bool save();
-    bool saveAs();
-    void addShopPage();
+    void modeChanged();
+    void schedulePreview();
+    void refreshPreview();
+    QString previewFolder() const;
+
+    // Saving answers through `done` (true once written); a new document asks for a file.
+    void save(const std::function<void(bool)> &done = {});
+    void saveAs(const std::function<void(bool)> &done = {});
+    bool writeTo(const QString &path);
+
+    void addPage(bool shop);
+    void renamePage();
+    void removePage();
+    QString unusedFolder(const QString &stem) const;
+
     void publish();
-    void preview();
+    void publishInto(const QString &folder);
+    void previewInBrowser();
+
+    void detachViews(const RWPage *page);
     void detachPluginViews();
     void unloadPlugins();
 
@@ -47,11 +86,16 @@ private:
     std::shared_ptr<RWWindow> m_hostWindow;
     QListWidget *m_pages = nullptr;
     ResourceTree *m_resources = nullptr;
+    QTabWidget *m_modes = nullptr;
     QStackedWidget *m_editors = nullptr;
-    QStackedWidget *m_options = nullptr;
     QLabel *m_placeholder = nullptr;
-    QLabel *m_noOptions = nullptr;
+    PagePreview *m_preview = nullptr;
+    QTimer *m_previewTimer = nullptr;
+    QDockWidget *m_inspectorDock = nullptr;
+    PageInspector *m_inspector = nullptr;
+    QAction *m_previewAction = nullptr;
+    QList<QAction *> m_pageActions;
     // Views belong to the plug-ins' controllers: they are shown here, never deleted here.
-    QList<QPointer<QWidget>> m_pluginViews;
+    QHash<const RWPage *, QList<QPointer<QWidget>>> m_pluginViews;
     bool m_unloaded = false;
 };

@@ -110,6 +110,11 @@ RWSiteResourcePtr RWDocument::resourceForIdentifier(const QString &identifier) c
 
 void RWDocument::pluginChanged(const RWPagePtr &page)
 {
+    pageChanged(page);
+}
+
+void RWDocument::pageChanged(const RWPagePtr &page)
+{
     if (page)
         page->setChanged(true);
     m_edited = true;
@@ -124,6 +129,12 @@ void RWDocument::pluginSettingsRequested(const RWPagePtr &page)
     m_pageInfoVisible = true;
     NotificationCenter::defaultCenter().postNotification(
         RWPluginSettingsRequestNotification, this, Dictionary::create({{QStringLiteral("page"), page}}));
+}
+
+void RWDocument::hidePageInspector()
+{
+    m_pageInfoVisible = false;
+    NotificationCenter::defaultCenter().postNotification(RWDocumentHidePageInspectorNotification, this);
 }
 
 void RWDocument::clearChanges()

@@ -44,6 +44,9 @@ public:
 
     // Host side of the plug-in's page-changed signal and settings request.
     void pluginChanged(const RWPagePtr &page);
+    // The host changed the document: a page's title or place (the page), or its list of pages
+    // (none).
+    void pageChanged(const RWPagePtr &page);
     void pluginSettingsRequested(const RWPagePtr &page);
     bool isDocumentEdited() const { return m_edited; }
     int changeCount() const { return m_changeCount; }
@@ -53,11 +56,13 @@ public:
 
     // The page inspector (the host's side panel). A host without one answers neither
     // pageInfoIsVisible nor hidePageInspector: callers ask respondsToPageInspector first.
+    // The document's window keeps the visibility up to date and hides the inspector when
+    // asked (RWDocumentHidePageInspectorNotification).
     bool respondsToPageInspector() const { return m_hasPageInspector; }
     void setRespondsToPageInspector(bool responds) { m_hasPageInspector = responds; }
     bool pageInfoIsVisible() const { return m_pageInfoVisible; }
     void setPageInfoVisible(bool visible) { m_pageInfoVisible = visible; }
-    void hidePageInspector() { m_pageInfoVisible = false; }
+    void hidePageInspector();
 
 private:
     QString m_siteTitle;

@@ -57,6 +57,16 @@ bool SiteExporter::isKnownMode(const QString &mode)
     return isPreviewMode(mode) || mode == QLatin1String("export") || mode == QLatin1String("publish");
 }
 
+bool SiteExporter::isUsableFolder(const QString &folder)
+{
+    return isPlainPath(folder);
+}
+
+bool SiteExporter::isUsableName(const QString &name)
+{
+    return isPlainName(name);
+}
+
 DictionaryPtr SiteExporter::parametersForPage(const RWPage &page, const QString &outputFolder,
                                               const QString &mode) const
 {

@@ -35,6 +35,10 @@ public:
 
     // "preview", "masterStyle", "export" or "publish".
     static bool isKnownMode(const QString &mode);
+    // A page folder ("shop", "a/b"; empty for the root) and a file name that stay inside the
+    // site; the export refuses pages with any other.
+    static bool isUsableFolder(const QString &folder);
+    static bool isUsableName(const QString &name);
     // The site's base address ("https://example.com/"); the document's own when not set.
     void setBaseURL(const QString &base) { m_base = base; }
     void setProgressHandler(ProgressHandler handler) { m_progress = std::move(handler); }

@@ -110,7 +110,7 @@ TEST_F(DocumentWindowTest, PluginViewsAreShownButStayTheControllersOwn)
     EXPECT_TRUE(window->isAncestorOf(view));
     window->selectPage(0);
     window->selectPage(1);
-    EXPECT_EQ(window->findChildren<QStackedWidget *>().first()->count(), 2) << "the view is added once";
+    EXPECT_EQ(window->findChild<QStackedWidget *>("editors")->count(), 2) << "the view is added once";
 
     // The window goes while something still holds the controller: the view must survive it
     // and go with its controller, not twice.

@@ -1,0 +1,294 @@
+// The document window as an author uses it: edit and preview tabs, the page inspector that
+// the shop's Page Settings button shows and hides, adding, renaming and removing pages, and
+// publishing with progress that can cancel.
+
+#include "DemoSite.h"
+#include "DocumentWindow.h"
+#include "HostCommands.h"
+#include "PageInspector.h"
+#include "PagePreview.h"
+#include "TestSupport.h"
+
+#include "Host/RWDocumentFile.h"
+#include "Host/RWNotifications.h"
+#include "Platform/Alert.h"
+#include "Platform/Bundle.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/Panels.h"
+#include "Platform/Widgets/WebView.h"
+#include "Source/ZNTVantory.h"
+
+#include <QAction>
+#include <QDirIterator>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QAction *menuAction(QMainWindow &window, const QString &text)
+{
+    for (QAction *menu : window.menuBar()->actions()) {
+        for (QAction *action : menu->menu()->actions()) {
+            if (action->text().remove('&') == text)
+                return action;
+        }
+    }
+    return nullptr;
+}
+
+QString pageText(WebView *view)
+{
+    QString text;
+    bool done = false;
+    view->page()->toPlainText([&](const QString &t) {
+        text = t;
+        done = true;
+    });
+    TestSupport::waitUntil([&] { return done; });
+    return text;
+}
+
+class DocumentView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_temp.isValid());
+        HostCommands::registerPlugins();
+        m_oldCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", m_temp.filePath("cache").toUtf8());
+        alerts = std::make_shared<ScriptedAlertPresenter>();
+        AlertPresenter::install(alerts);
+        panels = std::make_shared<ScriptedPanelPresenter>();
+        PanelPresenter::install(panels);
+        // The demo, saved where the test can reopen it.
+        path = m_temp.filePath("demo.vsite");
+        QString error;
+        const RWDocumentPtr demo = DemoSite::build();
+        ASSERT_TRUE(RWDocumentFile::write(*demo, path, &error)) << error.toStdString();
+        for (const RWPagePtr &page : demo->pages()) {
+            if (page->plugin())
+                page->plugin()->unloadPluginOnDocumentClose();
+        }
+        window = DocumentWindow::openFile(path);
+        ASSERT_TRUE(window);
+        document = window->document();
+    }
+    void TearDown() override
+    {
+        if (window) {
+            document->clearChanges();
+            window->close();
+        }
+        TestSupport::processEvents();
+        NotificationCenter::defaultCenter().removeObserver(this);
+        PanelPresenter::install({});
+        AlertPresenter::install({});
+        qputenv("XDG_CACHE_HOME", m_oldCache);
+    }
+
+    int rowOf(const QString &title) const
+    {
+        for (int i = 0; i < document->pages().size(); ++i) {
+            if (document->pages().at(i)->title() == title)
+                return i;
+        }
+        return -1;
+    }
+
+    QTemporaryDir m_temp;
+    QByteArray m_oldCache;
+    std::shared_ptr<ScriptedAlertPresenter> alerts;
+    std::shared_ptr<ScriptedPanelPresenter> panels;
+    QString path;
+    QPointer<DocumentWindow> window;
+    RWDocumentPtr document;
+};
+
+TEST_F(DocumentView, SwitchingTabsPostsTheModeAndThePreviewShowsTheExportedPage)
+{
+    QStringList modes;
+    NotificationCenter::defaultCenter().addObserver(
+        this, RWDocumentViewDidSwitchTabs,
+        [&](const Notification &n) {
+            modes << n.userInfo->string(RWDocumentViewDidSwitchTabsUserInfoKeyMode);
+        },
+        document.get());
+    QSignalSpy shown(window->preview(), &PagePreview::pageShown);
+
+    menuAction(*window, "Preview")->trigger();
+    EXPECT_EQ(window->mode(), RWDocumentViewModePreview);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !shown.isEmpty(); }, 20000));
+    // The shop page as the preview export writes it: the notice of a preview without the
+    // preview application.
+    EXPECT_TRUE(window->preview()->shownFile().endsWith("/shop/index.php"));
+    const QString notice = ZNTVantory::bundle().localizedString("GlimraNotInstalledContentHTML");
+    EXPECT_TRUE(notice.contains("Preview needs Glimra"));
+    EXPECT_TRUE(pageText(window->preview()->webView()).contains("Preview needs Glimra"));
+
+    // Another page, then an edit of it: the preview follows.
+    shown.clear();
+    window->selectPage(rowOf("About us"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !shown.isEmpty(); }, 20000));
+    EXPECT_TRUE(window->preview()->shownFile().endsWith("/about/index.html"));
+    shown.clear();
+    QLineEdit *title = window->pageInspector()->titleField();
+    title->setText("About the bakery");
+    emit title->editingFinished();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !shown.isEmpty(); }, 20000));
+    EXPECT_EQ(window->preview()->webView()->title(), "About the bakery");
+
+    // The preview loads nothing but its own files; a link to another of its pages shows it.
+    shown.clear();
+    window->preview()->webView()->page()->runJavaScript("location.href = 'file:///etc/hostname'");
+    TestSupport::processEvents(20);
+    EXPECT_TRUE(window->preview()->shownFile().endsWith("/about/index.html"));
+    window->preview()->webView()->page()->runJavaScript("location.href = '../shop/index.php'");
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return window->preview()->shownFile().endsWith("/shop/index.php"); }));
+
+    window->setMode(RWDocumentViewModeEdit);
+    EXPECT_FALSE(menuAction(*window, "Preview")->isChecked());
+    EXPECT_EQ(modes, QStringList({"preview", "edit"}));
+}
+
+TEST_F(DocumentView, PageSettingsShowsAndHidesTheInspectorAndTheViewMenuBringsItBack)
+{
+    window->selectPage(rowOf("Shop"));
+    QPushButton *settings = window->findChild<QPushButton *>("togglePluginSettingsButton");
+    ASSERT_TRUE(settings);
+    QDockWidget *dock = window->pageInspectorDock();
+    ASSERT_TRUE(dock->isVisible());
+    EXPECT_TRUE(document->pageInfoIsVisible());
+
+    settings->click();
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_FALSE(document->pageInfoIsVisible());
+    settings->click();
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_TRUE(document->pageInfoIsVisible());
+
+    // Closed by the author: the View menu brings it back, and Page Settings sees it gone.
+    dock->close();
+    EXPECT_FALSE(document->pageInfoIsVisible());
+    QAction *toggle = menuAction(*window, "Page Inspector");
+    ASSERT_TRUE(toggle);
+    toggle->trigger();
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_TRUE(document->pageInfoIsVisible());
+}
+
+TEST_F(DocumentView, RemovingAPageAsksMarksTheSiteChangedAndLastsAcrossSaveAndReopen)
+{
+    window->selectPage(rowOf("About us"));
+    QAction *remove = menuAction(*window, "Remove Page…");
+    ASSERT_TRUE(remove);
+    alerts->answerNext(Alert::SecondButtonReturn);
+    remove->trigger();
+    ASSERT_EQ(alerts->shownAlerts().size(), 1);
+    EXPECT_TRUE(alerts->shownAlerts().first().title.contains("About us"));
+    EXPECT_EQ(document->pages().size(), 3) << "cancelled";
+    EXPECT_FALSE(document->isDocumentEdited());
+
+    remove->trigger();
+    ASSERT_EQ(document->pages().size(), 2);
+    EXPECT_EQ(rowOf("About us"), -1);
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_EQ(window->findChild<QListWidget *>("pages")->count(), 2);
+    // The shop page is removed with its plug-in, which is unloaded.
+    window->selectPage(rowOf("Shop"));
+    const auto shop = std::dynamic_pointer_cast<ZNTVantory>(document->pages().at(rowOf("Shop"))->plugin());
+    remove->trigger();
+    ASSERT_EQ(document->pages().size(), 1);
+    EXPECT_TRUE(shop->isUnloaded());
+
+    menuAction(*window, "Save")->trigger();
+    EXPECT_FALSE(document->isDocumentEdited());
+    QString error;
+    const RWDocumentPtr reopened = RWDocumentFile::read(path, &error);
+    ASSERT_TRUE(reopened) << error.toStdString();
+    ASSERT_EQ(reopened->pages().size(), 1);
+    EXPECT_EQ(reopened->pages().first()->title(), "Home");
+}
+
+TEST_F(DocumentView, TheInspectorRenamesAndPlacesPagesAndRefusesUnpublishablePlaces)
+{
+    const int about = rowOf("About us");
+    window->selectPage(about);
+    const RWPagePtr page = document->pages().at(about);
+    PageInspector *inspector = window->pageInspector();
+    struct Case {
+        QLineEdit *field;
+        QString text;
+        QString title, folder, fileName;
+        bool refused;
+    } const cases[] = {
+        {inspector->titleField(), "Our story", "Our story", "about", "index", false},
+        {inspector->titleField(), "  ", "Our story", "about", "index", true},
+        {inspector->folderField(), "/story//2024/", "Our story", "story/2024", "index", false},
+        {inspector->folderField(), "../outside", "Our story", "story/2024", "index", true},
+        {inspector->folderField(), "shop", "Our story", "story/2024", "index", true}, // the shop's file
+        {inspector->fileNameField(), "a/b", "Our story", "story/2024", "index", true},
+        {inspector->fileNameField(), "story", "Our story", "story/2024", "story", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        document->clearChanges();
+        c.field->setText(c.text);
+        emit c.field->editingFinished();
+        EXPECT_EQ(page->title(), c.title);
+        EXPECT_EQ(page->folder(), c.folder);
+        EXPECT_EQ(page->fileName(), c.fileName);
+        EXPECT_EQ(document->isDocumentEdited(), !c.refused);
+        EXPECT_EQ(window->findChild<QLabel *>("pageProblem")->isVisibleTo(inspector), c.refused);
+        EXPECT_EQ(inspector->folderField()->text(), page->folder()) << "the fields show the page";
+    }
+    EXPECT_TRUE(window->findChild<QListWidget *>("pages")->item(about)->text().startsWith("Our story"));
+
+    // Rename puts the title in editing; a new page starts there.
+    menuAction(*window, "Add Page")->trigger();
+    ASSERT_EQ(document->pages().size(), 4);
+    EXPECT_EQ(document->pages().last()->folder(), "page");
+    EXPECT_EQ(inspector->titleField()->selectedText(), "Untitled");
+    EXPECT_EQ(inspector->page(), document->pages().last());
+}
+
+TEST_F(DocumentView, PublishingCountsEveryFileAndCanBeCancelled)
+{
+    const QString site = m_temp.filePath("site");
+    panels->answerNext(OpenPanel::OKButton, {site});
+    menuAction(*window, "Publish…")->trigger();
+    int files = 0;
+    for (QDirIterator it(site, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++files;
+    EXPECT_GT(files, 20);
+    const QString summary = window->statusBar()->currentMessage();
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("Published %1 files").arg(files))) << summary.toStdString();
+
+    // Cancel as soon as the progress lets the author.
+    const QString cancelled = m_temp.filePath("cancelled");
+    panels->answerNext(OpenPanel::OKButton, {cancelled});
+    QTimer::singleShot(0, window, [this] {
+        if (auto *progress = window->findChild<QProgressDialog *>())
+            progress->cancel();
+    });
+    menuAction(*window, "Publish…")->trigger();
+    EXPECT_TRUE(window->statusBar()->currentMessage().startsWith("Publishing cancelled"))
+        << window->statusBar()->currentMessage().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(cancelled + "/about/index.html"));
+    EXPECT_TRUE(alerts->shownAlerts().isEmpty());
+}
+
+} // namespace
