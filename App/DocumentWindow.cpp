@@ -85,7 +85,7 @@ DocumentWindow::DocumentWindow(RWDocumentPtr document)
     m_placeholder->setWordWrap(true);
     m_editors->addWidget(m_placeholder);
     m_modes->addTab(m_editors, tr("Edit"));
-    m_preview = new PagePreview;
+    m_preview = new PagePreview(previewFolder());
     m_modes->addTab(m_preview, tr("Preview"));
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({220, 760});
@@ -289,7 +289,7 @@ void DocumentWindow::refreshPreview()
     m_previewTimer->stop();
     if (mode() != RWDocumentViewModePreview)
         return;
-    m_preview->showPage(m_document, selectedPage(), previewFolder());
+    m_preview->showPage(m_document, selectedPage());
 }
 
 QString DocumentWindow::previewFolder() const
@@ -552,7 +552,7 @@ void DocumentWindow::previewInBrowser()
     const RWPagePtr page = selectedPage();
     if (!page)
         return;
-    const QString folder = previewFolder();
+    const QString folder = m_preview->folder();
     SiteExporter exporter(m_document);
     const SiteExporter::Result result = exporter.exportSite(folder, QStringLiteral("preview"));
     if (!result.ok) {

@@ -4,26 +4,24 @@
 
 #include "Host/RWDocument.h"
 
-#include <QDir>
 #include <QWidget>
 
-class PreviewPage;
-class PreviewRequestFilter;
 class QLabel;
 class WebView;
 
 class PagePreview final : public QWidget {
     Q_OBJECT
 public:
-    explicit PagePreview(QWidget *parent = nullptr);
-    ~PagePreview() override;
+    // Previews go into `folder`, made here: the view may show its files and no others.
+    explicit PagePreview(const QString &folder, QWidget *parent = nullptr);
 
-    // Exports the site in mode "preview" into `folder` and shows the page's file; an export
+    // Exports the site in mode "preview" into the folder and shows the page's file; an export
     // that fails shows its problems instead.
-    void showPage(const RWDocumentPtr &document, const RWPagePtr &page, const QString &folder);
+    void showPage(const RWDocumentPtr &document, const RWPagePtr &page);
     // Shows nothing (no page selected).
     void clear();
 
+    QString folder() const { return m_folder; }
     WebView *webView() const { return m_view; }
     // The page file shown; empty when none.
     QString shownFile() const { return m_shownFile; }
@@ -36,10 +34,8 @@ private:
     void showFile(const QString &path);
     void showMessage(const QString &title, const QString &text);
 
+    QString m_folder;
     WebView *m_view = nullptr;
     QLabel *m_address = nullptr;
-    PreviewPage *m_page = nullptr;
-    PreviewRequestFilter *m_filter = nullptr;
-    QString m_root;
     QString m_shownFile;
 };

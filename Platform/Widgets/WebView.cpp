@@ -4,6 +4,7 @@
 
 #include <QChildEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 
 namespace {
 
@@ -56,6 +58,13 @@ bool isWebAddress(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+// The engine offers any other local file as a download rather than showing it.
+bool isLocalHTMLPage(const QUrl &url)
+{
+    const QString suffix = QFileInfo(url.toLocalFile()).suffix().toLower();
+    return suffix == QLatin1String("html") || suffix == QLatin1String("htm");
 }
 
 bool isLinkAddress(const QUrl &url)
@@ -101,6 +110,23 @@ protected:
     }
     // No page opens a window of its own: new windows are decided in newWindowRequested.
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
+
+private:
+    WebView *m_view;
+};
+
+// Local files reach a page only from the view's allowed folders.
+class LocalFileFilter final : public QWebEngineUrlRequestInterceptor {
+public:
+    explicit LocalFileFilter(WebView *view)
+        : QWebEngineUrlRequestInterceptor(view)
+        , m_view(view)
+    {}
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        if (info.requestUrl().isLocalFile() && !m_view->isAllowedPage(info.requestUrl()))
+            info.block(true);
+    }
 
 private:
     WebView *m_view;
@@ -161,7 +187,7 @@ WebView::WebView(QWidget *parent)
 
 WebView::~WebView()
 {
-    // The page goes before the view's other children (the channel it uses among them).
+    // The page goes before the view's other children (the channel and filter it uses).
     delete m_page;
 }
 
@@ -188,11 +214,22 @@ bool WebView::setAllowedPages(const QList<QUrl> &pages, LinkHandler openLink)
     }
     m_pagesFixed = true;
     for (const QUrl &page : pages) {
+        const QString folder = page.isLocalFile() && page.path().endsWith(u'/')
+                                   ? QFileInfo(page.toLocalFile()).canonicalFilePath()
+                                   : QString();
         if (isWebAddress(page))
             m_allowedPages.append(page.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment));
+        else if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            m_localFolders.append(folder);
         else
-            Log::write(QStringLiteral("Vantory: a web view can only be allowed web pages, not %1")
-                           .arg(originOf(page)));
+            Log::write(
+                QStringLiteral("Vantory: a web view can only be allowed web pages and local folders, not %1")
+                    .arg(originOf(page)));
+    }
+    if (!m_localFolders.isEmpty()) {
+        m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+        m_localFilter = new LocalFileFilter(this);
+        m_page->setUrlRequestInterceptor(m_localFilter);
     }
     m_openLink = std::move(openLink);
     return true;
@@ -200,6 +237,13 @@ bool WebView::setAllowedPages(const QList<QUrl> &pages, LinkHandler openLink)
 
 bool WebView::isAllowedPage(const QUrl &url) const
 {
+    if (url.isLocalFile()) {
+        const QString path = QFileInfo(url.toLocalFile()).canonicalFilePath();
+        return !path.isEmpty() &&
+               std::any_of(m_localFolders.begin(), m_localFolders.end(), [&](const QString &f) {
+                   return path.startsWith(f == QLatin1String("/") ? f : f + u'/');
+               });
+    }
     if (!isWebAddress(url))
         return false;
     const QString origin = originOf(url);
@@ -256,8 +300,12 @@ bool WebView::acceptNavigation(const QUrl &url, QWebEnginePage::NavigationType t
     if (url.scheme() == QLatin1String("data") && type == QWebEnginePage::NavigationTypeTyped &&
         std::exchange(m_ownHTMLLoad, false))
         return true;
-    if (isAllowedPage(url))
-        return true;
+    if (isAllowedPage(url)) {
+        if (!url.isLocalFile() || isLocalHTMLPage(url))
+            return true;
+        emit localPageRequested(url);
+        return false;
+    }
     // The engine calls a script's navigation a clicked link as well: only one that follows
     // the user's own click or key goes to the browser.
     const bool byUser = m_lastUserInput.isValid() && m_lastUserInput.elapsed() < UserActionMs;
@@ -301,6 +349,9 @@ QString WebView::originGuard() const
     QStringList tests;
     for (const QUrl &page : m_allowedPages)
         tests << QStringLiteral("window.location.origin !== %1").arg(jsonString(originOf(page)));
+    // Local pages have no origin of their own; the view shows only its folders' files.
+    if (!m_localFolders.isEmpty())
+        tests << QStringLiteral("window.location.protocol !== 'file:'");
     if (tests.isEmpty())
         tests << QStringLiteral("true");
     tests.removeDuplicates();

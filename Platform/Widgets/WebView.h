@@ -4,15 +4,20 @@
 // Interface, in the order a user sets it up (once, before the first load):
 // - setAllowedPages(pages, openLink): the pages the view may show. An entry allows every
 //   http or https page of its origin whose path starts with the entry's path ("https://host/"
-//   the whole site, "https://host/docs/" a folder, "https://host/a.html" one page). A view
-//   without allowed pages shows only HTML the program hands it without a base address. The
-//   list is fixed by the first call.
+//   the whole site, "https://host/docs/" a folder, "https://host/a.html" one page). A file
+//   entry ending in "/" allows the files of that local folder and below it, by their real paths
+//   (a link or symbolic link out of it leads nowhere): its pages then load those files and no
+//   other local file. A view without allowed pages shows only HTML the program hands it without
+//   a base address. The list is fixed by the first call.
 // - Navigation to any other page is refused: links, scripts, forms, redirects, history,
 //   frames, dropped links, window.open and new windows (a frame may still hold the page's
 //   own inline content: about:, data: and blob: addresses). A link the user clicked
 //   (a click or key in the page just before), or a new window the user asked for, to an http,
 //   https or mailto address that the view may not show goes to `openLink` (the desktop's
 //   browser, through the plug-in's openURL); without one it is refused as well.
+// - A main-frame navigation to an allowed local file that the engine would not show as a page
+//   (any but .html and .htm, a .php page say) is not loaded but reported (localPageRequested),
+//   so that the view's owner can show the file's text through loadHTMLString.
 // - loadURL(url) loads an allowed page; loadHTMLString(html, base) shows HTML under an allowed
 //   page's address (its origin is that page's), or without base as a page of no origin (the
 //   empty page). Anything else is refused and logged; both answer whether the load started.
@@ -39,6 +44,7 @@
 
 #include <functional>
 
+class LocalFileFilter;
 class QLabel;
 class QWebChannel;
 class WebViewBridge;
@@ -99,6 +105,8 @@ signals:
     void refusedScriptCall(const QString &operation);
     // A navigation or new window was refused (the address it asked for).
     void refusedNavigation(const QUrl &url);
+    // The main frame was to show an allowed local file that is no HTML page (see above).
+    void localPageRequested(const QUrl &url);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -120,6 +128,9 @@ private:
     void pageProcessEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
 
     QList<QUrl> m_allowedPages;
+    // Allowed local folders, by their canonical paths.
+    QStringList m_localFolders;
+    LocalFileFilter *m_localFilter = nullptr;
     bool m_pagesFixed = false;
     LinkHandler m_openLink;
     PageStart m_pageStart;

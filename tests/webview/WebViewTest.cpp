@@ -6,8 +6,13 @@
 #include "Platform/Widgets/WebEngineSandbox.h"
 #include "Platform/Widgets/WebView.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineProfile>
 
@@ -400,4 +405,61 @@ TEST(WebEngineSandbox, StaysOnWhereverTheEngineCanKeepIt)
         EXPECT_EQ(decision.sandboxed, c.sandboxed) << c.offByUser << c.root << c.userNamespaces;
         EXPECT_EQ(decision.reason.isEmpty(), c.sandboxed);
     }
+}
+
+TEST(WebView, ALocalFolderAllowsItsOwnFilesAndHandsOverItsPHPPages)
+{
+    QTemporaryDir temp;
+    const QString site = temp.filePath("site");
+    auto write = [](const QString &path, const QByteArray &data) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    };
+    QByteArray png;
+    {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    write(site + "/pic.png", png);
+    write(temp.filePath("outside.png"), png);
+    write(temp.filePath("site2/x.html"), "<p>sibling</p>");
+    write(site + "/shop/index.php", "<p id='shop'>shop</p>");
+    write(site + "/a/index.html", "<!DOCTYPE html><img id='in' src='../pic.png'><img id='out' src='" +
+                                      QUrl::fromLocalFile(temp.filePath("outside.png")).toEncoded() +
+                                      "'><img id='link' src='../link.png'>");
+    ASSERT_TRUE(QFile::link(temp.filePath("outside.png"), site + "/link.png"));
+
+    WebView view;
+    view.setAllowedPages({QUrl::fromLocalFile(site + "/")});
+    const struct {
+        QString path;
+        bool allowed;
+    } cases[] = {
+        {site + "/a/index.html", true},        {site + "/shop/index.php", true},
+        {site + "/link.png", false},           {temp.filePath("site2/x.html"), false},
+        {temp.filePath("outside.png"), false}, {site + "/a/../../outside.png", false},
+        {site + "/missing.html", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(view.isAllowedPage(QUrl::fromLocalFile(c.path)), c.allowed) << c.path.toStdString();
+
+    LoadWaiter loads(view);
+    ASSERT_TRUE(view.loadURL(QUrl::fromLocalFile(site + "/a/index.html")));
+    ASSERT_TRUE(loads.waitFor(1));
+    EXPECT_EQ(evaluate(view, "document.getElementById('in').naturalWidth").toInt(), 4);
+    EXPECT_EQ(evaluate(view, "document.getElementById('out').naturalWidth").toInt(), 0);
+    EXPECT_EQ(evaluate(view, "document.getElementById('link').naturalWidth").toInt(), 0);
+
+    // A PHP page is not loaded (the engine would offer a download) but handed to the owner.
+    QList<QUrl> requested;
+    QObject::connect(&view, &WebView::localPageRequested, &view, [&](const QUrl &url) { requested << url; });
+    view.page()->runJavaScript("location.href = '../shop/index.php'");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !requested.isEmpty(); }));
+    EXPECT_EQ(requested.first(), QUrl::fromLocalFile(site + "/shop/index.php"));
+    EXPECT_TRUE(view.url().toLocalFile().endsWith("/a/index.html"));
 }
