@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -52,6 +53,16 @@ std::optional<double> optionalNumber(const QJsonObject &object, const QString &k
     return value.toDouble();
 }
 
+// A whole number from the description, bounded while it is still a double: converting a
+// number out of int's range first is undefined.
+int boundedInt(const QJsonValue &value, int fallback, int lowest, int highest)
+{
+    const double number = value.toDouble(fallback);
+    if (!std::isfinite(number))
+        return fallback;
+    return int(std::clamp(number, double(lowest), double(highest)));
+}
+
 PanelItem itemFromJSON(const QJsonObject &object)
 {
     PanelItem item;
@@ -60,9 +71,9 @@ PanelItem itemFromJSON(const QJsonObject &object)
     item.title = object.value(QStringLiteral("title")).toString();
     item.tooltip = object.value(QStringLiteral("tooltip")).toString();
     item.defaultValue = valueFromJSON(object.value(QStringLiteral("default")));
-    item.rows = int(object.value(QStringLiteral("rows")).toDouble(1));
+    item.rows = boundedInt(object.value(QStringLiteral("rows")), 1, 1, PanelItem::MaximumRows);
     item.exportTarget = object.value(QStringLiteral("exportTarget")).toString();
-    item.decimals = qBound(0, int(object.value(QStringLiteral("decimals")).toDouble(0)), 15);
+    item.decimals = boundedInt(object.value(QStringLiteral("decimals")), 0, 0, 15);
     item.minimum = optionalNumber(object, QStringLiteral("min"));
     item.maximum = optionalNumber(object, QStringLiteral("max"));
     for (const QJsonValue &choice : object.value(QStringLiteral("values")).toArray()) {
@@ -82,12 +93,12 @@ QString PanelSection::markdownKey(const QString &itemKey)
 
 int PanelSectionDescription::boxHeight() const
 {
-    int height = 35;
+    qint64 height = 35;
     for (const PanelItem &item : items) {
         if (!item.isHidden())
-            height += item.rowHeight() + 8;
+            height = std::min<qint64>(height + item.rowHeight() + 8, MaximumHeight);
     }
-    return height;
+    return int(height);
 }
 
 std::optional<PanelDescription> PanelDescription::fromJSON(const QByteArray &json, QString *error)

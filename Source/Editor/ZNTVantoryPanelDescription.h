@@ -43,7 +43,8 @@ struct PanelItem {
     QString title;
     QString tooltip;
     Value defaultValue; // null when the description gives none
-    int rows = 1;
+    static constexpr int MaximumRows = 1000;
+    int rows = 1; // 1 to MaximumRows
     QString exportTarget;
     int decimals = 0;
     std::optional<double> minimum;
@@ -61,7 +62,10 @@ struct PanelSectionDescription {
     QString key;
     QList<PanelItem> items;
 
-    // 35 points for the title and every shown item's row with 8 points below it.
+    // No box is higher (the largest size of a widget).
+    static constexpr int MaximumHeight = (1 << 24) - 1;
+    // 35 points for the title and every shown item's row with 8 points below it, at most
+    // MaximumHeight.
     int boxHeight() const;
 };
 

@@ -45,7 +45,12 @@ TEST(PanelDescriptionTest, RowAndBoxHeights)
     const struct {
         const char *rows;
         int height;
-    } cases[] = {{"", 22}, {R"(, "rows": 0)", 22}, {R"(, "rows": 1)", 22}, {R"(, "rows": 3)", 66}};
+    } cases[] = {{"", 22},
+                 {R"(, "rows": 0)", 22},
+                 {R"(, "rows": 1)", 22},
+                 {R"(, "rows": 3)", 66},
+                 {R"(, "rows": -1e10)", 22},
+                 {R"(, "rows": 1e10)", 22 * PanelItem::MaximumRows}};
     for (const auto &c : cases) {
         const QByteArray json = QByteArrayLiteral(R"([{"type": "section", "items": [{"type": "text")") +
                                 c.rows + QByteArrayLiteral("}]}]");
@@ -60,6 +65,15 @@ TEST(PanelDescriptionTest, RowAndBoxHeights)
                                                         nullptr);
     ASSERT_TRUE(description);
     EXPECT_EQ(description->sections.first().boxHeight(), 139);
+
+    // Numbers beyond int stay bounded, and so does the sum of many tall items.
+    QByteArray many = R"([{"type": "section", "items": [{"type": "number", "decimals": 1e10})";
+    for (int i = 0; i < 1000; ++i)
+        many += R"(, {"type": "text", "rows": 90000000})";
+    const auto tall = PanelDescription::fromJSON(many + "]}]", nullptr);
+    ASSERT_TRUE(tall);
+    EXPECT_EQ(tall->sections.first().items.first().decimals, 15);
+    EXPECT_EQ(tall->sections.first().boxHeight(), PanelSectionDescription::MaximumHeight);
 }
 
 TEST(PanelDescriptionTest, RefusesTextThatIsNotAJSONArray)
