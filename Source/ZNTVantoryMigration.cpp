@@ -73,8 +73,12 @@ void movePaymentMethods(const DictionaryPtr &panels)
         return;
     const DictionaryPtr paypal = ensureDictionary(payment, QStringLiteral("paypal"));
     const DictionaryPtr order = ensureDictionary(payment, QStringLiteral("order"));
-    for (const auto &[target, prefix] :
+    // No structured binding: the lambda below captures the target, which clang accepts
+    // only from version 16 for a binding.
+    for (const auto &method :
          {std::pair{paypal, QStringLiteral("paypal")}, std::pair{order, QStringLiteral("order")}}) {
+        const DictionaryPtr &target = method.first;
+        const QString &prefix = method.second;
         if (!target)
             continue;
         const auto take = [&](const QString &to, const QString &from) {
