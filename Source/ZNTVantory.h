@@ -138,6 +138,8 @@ public:
     bool isSKUUnique(const QString &sku) const;
     bool isCouponCodeUnique(const QString &couponCode) const;
     QString duplicateSKUWithString(const QString &sku) const;
+    // The first of code-2, code-3, ... that no cost of the page uses, as for SKUs.
+    QString duplicateCouponCodeWithString(const QString &couponCode) const;
     std::optional<QString> htmlForAttributedString(const StyledText &text, const ExportParameters &params);
     std::shared_ptr<RWAbstractPlugin> pluginForStyledTextView(QObject *view) override;
 

@@ -60,14 +60,30 @@ bool ZNTVantory::isCouponCodeUnique(const QString &couponCode) const
     return true;
 }
 
-QString ZNTVantory::duplicateSKUWithString(const QString &sku) const
+namespace {
+
+// The first of text-2, text-3, ... that `isUnique` accepts.
+template <typename IsUnique> QString firstNumberedCopy(const QString &text, IsUnique isUnique)
 {
     for (qint64 n = 2;; ++n) {
-        // One arg() call: a chained one would read "%1" inside the SKU as a placeholder.
-        const QString candidate = QStringLiteral("%1-%2").arg(sku, QString::number(n));
-        if (isSKUUnique(candidate))
+        // One arg() call: a chained one would read "%1" inside the text as a placeholder.
+        const QString candidate = QStringLiteral("%1-%2").arg(text, QString::number(n));
+        if (isUnique(candidate))
             return candidate;
     }
+}
+
+} // namespace
+
+QString ZNTVantory::duplicateSKUWithString(const QString &sku) const
+{
+    return firstNumberedCopy(sku, [this](const QString &candidate) { return isSKUUnique(candidate); });
+}
+
+QString ZNTVantory::duplicateCouponCodeWithString(const QString &couponCode) const
+{
+    return firstNumberedCopy(couponCode,
+                             [this](const QString &candidate) { return isCouponCodeUnique(candidate); });
 }
 
 // ---------------------------------------------------------------------------------------------

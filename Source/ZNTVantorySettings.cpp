@@ -125,7 +125,12 @@ DictionaryPtr ZNTVantorySettings::duplicateShipping(const DictionaryPtr &shippin
     return ZNTVantoryCatalogue::deepCopy(shipping);
 }
 
-DictionaryPtr ZNTVantorySettings::duplicateCost(const DictionaryPtr &cost)
+DictionaryPtr ZNTVantorySettings::duplicateCost(const DictionaryPtr &cost, const ZNTVantory &plugin)
 {
-    return ZNTVantoryCatalogue::deepCopy(cost);
+    const DictionaryPtr copy = ZNTVantoryCatalogue::deepCopy(cost);
+    // Two costs with one code: the coupon field refuses it, and the shop applies one of them.
+    const QString code = copy ? copy->string(QStringLiteral("couponCode")) : QString();
+    if (!code.isEmpty())
+        copy->setValue(plugin.duplicateCouponCodeWithString(code), QStringLiteral("couponCode"));
+    return copy;
 }

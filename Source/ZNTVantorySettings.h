@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+class ZNTVantory;
+
 namespace ZNTVantorySettings {
 
 // Branches of panels.
@@ -79,8 +81,10 @@ qint64 newStepValue(const ArrayPtr &steps);
 // Duplicates by keyed archiving; nothing for nothing.
 // Option set: new ids on every option and each option's values.
 DictionaryPtr duplicateOptionSet(const DictionaryPtr &optionSet);
-// Shipping method and cost: unchanged copies (a cost keeps its coupon fields).
+// Shipping method: an unchanged copy.
 DictionaryPtr duplicateShipping(const DictionaryPtr &shipping);
-DictionaryPtr duplicateCost(const DictionaryPtr &cost);
+// Cost: a copy whose coupon code (when it has one) is one the page does not use yet, the
+// original's with a number, as the coupon field would accept it; the other fields unchanged.
+DictionaryPtr duplicateCost(const DictionaryPtr &cost, const ZNTVantory &plugin);
 
 } // namespace ZNTVantorySettings

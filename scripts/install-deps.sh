@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev
   qt6-qpa-plugins qt6-svg-dev libqt6opengl6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcmark-dev fonts-font-awesome libphp-phpmailer php-cli
+  libcmark-dev fonts-font-awesome fonts-noto-color-emoji libphp-phpmailer php-cli
   clang libclang-rt-14-dev clang-format python3
   libjs-jquery dbus-daemon chromium
 )

@@ -1,12 +1,15 @@
 #include "ArrayControllerModel.h"
 
+#include "ArrayControllerItemDelegate.h"
 #include "Binding.h"
 #include "Platform/Log.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QSet>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -182,6 +185,33 @@ int ArrayControllerModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
+Value ArrayControllerModel::storedValue(const QModelIndex &index) const
+{
+    const ArrayControllerColumn &column = m_columns.at(index.column());
+    const Value object = m_controller->objectAt(index.row());
+    if (column.keyPath.isEmpty())
+        return object;
+    const Observable *observable = Observable::held(object);
+    return observable ? observable->valueForKeyPath(column.keyPath) : Value();
+}
+
+namespace {
+
+// The transformed value; none (logged) for a value of the wrong kind.
+std::optional<Value> transformed(const ValueTransformerPtr &transformer, const Value &value, bool reverse)
+{
+    if (!transformer)
+        return value;
+    try {
+        return reverse ? transformer->reverseTransformedValue(value) : transformer->transformedValue(value);
+    } catch (const InternalInconsistencyException &error) {
+        Log::write(error.reason());
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 QVariant ArrayControllerModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
@@ -190,13 +220,12 @@ QVariant ArrayControllerModel::data(const QModelIndex &index, int role) const
     if (extra.isValid())
         return extra;
     const ArrayControllerColumn &column = m_columns.at(index.column());
-    const Value object = m_controller->objectAt(index.row());
-    Value value = object;
-    if (!column.keyPath.isEmpty()) {
-        const Observable *observable = Observable::held(object);
-        value = observable ? observable->valueForKeyPath(column.keyPath) : Value();
-    }
+    const Value value = storedValue(index);
     if (column.checkBox) {
+        if (role == Qt::ToolTipRole && column.transformer) {
+            const std::optional<Value> tip = transformed(column.transformer, value, false);
+            return tip ? QVariant(tip->toString()) : QVariant();
+        }
         if (role != Qt::CheckStateRole)
             return {};
         const qint64 state = value.toInt();
@@ -204,24 +233,38 @@ QVariant ArrayControllerModel::data(const QModelIndex &index, int role) const
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    if (column.transformer) {
-        try {
-            value = column.transformer->transformedValue(value);
-        } catch (const InternalInconsistencyException &error) {
-            Log::write(error.reason());
-            return {};
-        }
+    if (!column.choices.isEmpty()) {
+        const QString key = value.toString();
+        if (role == Qt::EditRole)
+            return key;
+        for (const ArrayControllerColumn::Choice &choice : column.choices)
+            if (choice.key == key)
+                return choice.title;
+        return key;
     }
-    return variantForCell(value);
+    const std::optional<Value> shown = transformed(column.transformer, value, false);
+    if (!shown)
+        return {};
+    if (column.formatter)
+        return column.formatter->stringForObjectValue(*shown);
+    return variantForCell(*shown);
+}
+
+bool ArrayControllerModel::acceptsEntry(const QModelIndex &index, const QString &text, QString *error) const
+{
+    if (!index.isValid() || index.column() >= m_columns.size())
+        return false;
+    const FormatterPtr &formatter = m_columns.at(index.column()).formatter;
+    Value value;
+    return !formatter || formatter->getObjectValue(&value, text, error);
 }
 
 bool ArrayControllerModel::setData(const QModelIndex &index, const QVariant &variant, int role)
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
+        !isEditable(index))
         return false;
     const ArrayControllerColumn &column = m_columns.at(index.column());
-    if (!column.editable)
-        return false;
     Value value;
     if (column.checkBox) {
         if (role != Qt::CheckStateRole)
@@ -230,29 +273,44 @@ bool ArrayControllerModel::setData(const QModelIndex &index, const QVariant &var
         if (state != Qt::Checked && state != Qt::Unchecked)
             return false;
         // Keep the stored kind: export states are numbers, option sets' flags booleans.
-        const Observable *observable = Observable::held(m_controller->objectAt(index.row()));
-        const bool wasBool =
-            observable && observable->valueForKeyPath(column.keyPath).type() == Value::Type::Bool;
+        const bool wasBool = storedValue(index).type() == Value::Type::Bool;
         value = wasBool ? Value(state == Qt::Checked) : Value(state == Qt::Checked ? 1 : 0);
     } else {
         if (role != Qt::EditRole)
             return false;
-        value = BindingConversion::fromVariant(variant);
+        if (column.formatter) {
+            // A refused entry stores nothing; the cell shows the stored value again.
+            if (!column.formatter->getObjectValue(&value, variant.toString(), nullptr))
+                return false;
+        } else {
+            value = BindingConversion::fromVariant(variant);
+        }
+        if (!column.choices.isEmpty() && std::none_of(column.choices.cbegin(), column.choices.cend(),
+                                                      [&](const ArrayControllerColumn::Choice &choice) {
+                                                          return choice.key == value.toString();
+                                                      }))
+            return false;
         if (column.transformer) {
             if (!column.transformer->allowsReverseTransformation())
                 return false;
-            try {
-                value = column.transformer->reverseTransformedValue(value);
-            } catch (const InternalInconsistencyException &error) {
-                Log::write(error.reason());
+            const std::optional<Value> stored = transformed(column.transformer, value, true);
+            if (!stored)
                 return false;
-            }
+            value = *stored;
         }
     }
     if (!m_controller->setValueForArrangedObject(index.row(), value, column.keyPath))
         return false;
     emit dataChanged(index, index);
     return true;
+}
+
+bool ArrayControllerModel::isEditable(const QModelIndex &index) const
+{
+    const ArrayControllerColumn &column = m_columns.at(index.column());
+    if (!column.editable)
+        return false;
+    return column.checkBox || !column.transformer || column.transformer->allowsReverseTransformation();
 }
 
 bool ArrayControllerModel::setItemData(const QModelIndex &index, const QMap<int, QVariant> &roles)
@@ -277,11 +335,8 @@ Qt::ItemFlags ArrayControllerModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return m_draggedTypes.isEmpty() ? Qt::NoItemFlags : Qt::ItemIsDropEnabled;
     Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
-    const ArrayControllerColumn &column = m_columns.at(index.column());
-    if (column.editable && column.checkBox)
-        flags |= Qt::ItemIsUserCheckable;
-    else if (column.editable && (!column.transformer || column.transformer->allowsReverseTransformation()))
-        flags |= Qt::ItemIsEditable;
+    if (isEditable(index))
+        flags |= m_columns.at(index.column()).checkBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     // Rows take no drop on themselves: drops land between rows.
     return flags;
 }
@@ -369,6 +424,13 @@ void ArrayControllerModel::attachView(QAbstractItemView *view)
     view->setDragDropOverwriteMode(false);
     view->setDragDropMode(QAbstractItemView::DragDrop);
     view->setDefaultDropAction(Qt::MoveAction);
+    // Choices edit with a pop-up, numbers through their formatter.
+    view->setItemDelegate(new ArrayControllerItemDelegate(view));
+    if (auto *table = qobject_cast<QTableView *>(view)) {
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (m_columns.at(i).width > 0)
+                table->horizontalHeader()->resizeSection(i, m_columns.at(i).width);
+    }
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { selectionFromView(); });
     selectionToView();

@@ -5,6 +5,7 @@
 
 #include "ArrayController.h"
 
+#include "Platform/Formatter.h"
 #include "Platform/ValueTransformer.h"
 
 #include <QAbstractTableModel>
@@ -29,12 +30,25 @@ struct ArrayControllerColumn {
         return column;
     }
 
+    // A column whose cells hold one of a fixed set of texts: each choice's key is stored, its
+    // title shown, and the cell is edited with a pop-up.
+    struct Choice {
+        QString key;
+        QString title;
+    };
+
     QString identifier; // "productName"
     QString keyPath;    // below each row's object ("name"); empty for the object itself
     QString title;      // header text
     bool checkBox = false;
     bool editable = true;
-    ValueTransformerPtr transformer; // stored value to shown value (reversed on edit if it can)
+    // Stored value to shown value (reversed on edit if it can); a check-box column shows it
+    // as its tool tip.
+    ValueTransformerPtr transformer;
+    // Shows the stored value and checks what is typed (a number's text, its stored kind).
+    FormatterPtr formatter;
+    QList<Choice> choices;
+    int width = 0; // initial width in pixels; 0 leaves it to the view
 };
 
 // A Qt table model over an array controller: rows are the arranged objects, columns the
@@ -49,6 +63,9 @@ public:
     ArrayControllerPtr controller() const { return m_controller; }
     const QList<ArrayControllerColumn> &columns() const { return m_columns; }
     int columnForIdentifier(const QString &identifier) const;
+    // Checks what a cell's editor holds as the column's formatter would; the error text of a
+    // refused entry in `error`. Columns without a formatter accept anything.
+    bool acceptsEntry(const QModelIndex &index, const QString &text, QString *error) const;
     // The drag types the table accepts in drops; none accepts no drop.
     void registerForDraggedTypes(const QStringList &types) { m_draggedTypes = types; }
     QStringList registeredDraggedTypes() const { return m_draggedTypes; }
@@ -77,6 +94,8 @@ public:
     Qt::DropActions supportedDropActions() const override;
 
 private:
+    Value storedValue(const QModelIndex &index) const;
+    bool isEditable(const QModelIndex &index) const;
     bool dropTarget(const QMimeData *data, int row, const QModelIndex &parent, int &targetRow,
                     ArrayController::DropPosition &position) const;
     void observeRows(int first, int count);

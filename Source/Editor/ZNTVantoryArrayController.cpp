@@ -410,7 +410,7 @@ QVariant ZNTVantoryArrayController::dataCellForTableColumn(const ArrayController
     const QString identifier = table.columns().at(column).identifier;
     if (identifier != QLatin1String("productName") && identifier != QLatin1String("optionSetName"))
         return {};
-    const int exportColumn = table.columnForIdentifier(QStringLiteral("exportEnabled"));
+    const int exportColumn = table.columnForIdentifier(ExportColumn);
     if (exportColumn < 0)
         return {};
     // On is the only exported look; off and mixed draw the name disabled.

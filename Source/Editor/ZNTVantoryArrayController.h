@@ -23,6 +23,8 @@ class ZNTVantoryArrayController final : public ArrayController {
     Q_OBJECT
 public:
     static inline const QString ClassName = QStringLiteral("ZNTVantoryArrayController");
+    // The identifier of the export check-box column of the product and option-set tables.
+    static inline const QString ExportColumn = QStringLiteral("exportEnabled");
     using Clock = std::function<QDateTime()>;
 
     ZNTVantoryArrayController();

@@ -1,7 +1,11 @@
 #include "ZNTVantoryContentViewController.h"
 
 #include "ZNTVantoryJSON2GUI.h"
+#include "ZNTVantoryLinkPicker.h"
+#include "ZNTVantoryNumberFormatter.h"
+#include "ZNTVantoryPanelTokenField.h"
 #include "ZNTVantoryPickerControllerContext.h"
+#include "ZNTVantoryPickerEditButton.h"
 #include "ZNTVantoryResourcePicker.h"
 #include "ZNTVantoryResourceTableView.h"
 #include "ZNTVantorySheetOpeners.h"
@@ -27,8 +31,10 @@
 #include "Platform/Dispatch.h"
 #include "Platform/Log.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/Widgets/ArrayControllerModel.h"
 #include "Platform/Widgets/Binding.h"
 #include "Platform/Widgets/NibLoading.h"
+#include "Platform/Widgets/PopUpButton.h"
 #include "Platform/Widgets/Sheet.h"
 
 #include "ui_ZNTVantoryContentView.h"
@@ -37,10 +43,13 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QStringDecoder>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -161,9 +170,11 @@ void ZNTVantoryContentViewController::awakeFromNib()
     if (!welcome.isEmpty() && welcomeFile.open(QIODevice::ReadOnly))
         m_ui->welcomeTextView->setHtml(QString::fromUtf8(welcomeFile.readAll()));
 
-    completePanels();
-    bindEditors();
+    completeSettingsTree();
+    queuePanelBuilds();
+    bindTextEditors();
     attachTables();
+    bindRecordEditors();
     queueCountryPanel();
     makeSheets();
     connectActions();
@@ -182,27 +193,34 @@ void ZNTVantoryContentViewController::makeListControllers()
         std::make_shared<ZNTVantoryPickerControllerContext>(m_productController, m_resourceController);
 }
 
-void ZNTVantoryContentViewController::completePanels()
+QList<std::pair<QString, QWidget *>> ZNTVantoryContentViewController::generatedPanels() const
+{
+    // A panel without its description file or view is neither created nor built.
+    QList<std::pair<QString, QWidget *>> panels;
+    for (const auto &[name, view] :
+         {std::pair<QString, QWidget *>{ZNTVantorySettings::Localization, m_ui->localizationView},
+          {ZNTVantorySettings::Settings, m_ui->settingsView},
+          {ZNTVantorySettings::Payment, m_ui->paymentView}}) {
+        if (view && !ZNTVantoryJSON2GUI::descriptionPath(name).isEmpty())
+            panels.append({name, view});
+    }
+    return panels;
+}
+
+void ZNTVantoryContentViewController::completeSettingsTree()
 {
     DictionaryPtr panels = m_plugin->panels();
     if (!panels) {
         panels = Dictionary::create();
         m_plugin->setPanels(panels);
     }
-    m_generator = ZNTVantoryJSON2GUI::initWithParentPlugin(m_plugin);
     const DictionaryPtr json = ensureDictionary(panels, ZNTVantorySettings::JSON);
     ensureDictionary(panels, ZNTVantorySettings::PHP);
     const DictionaryPtr rw = ensureDictionary(panels, ZNTVantorySettings::RW);
-    // A panel without its description file or view is neither created nor built.
-    const QList<std::pair<QString, QWidget *>> generated = {
-        {ZNTVantorySettings::Localization, m_ui->localizationView},
-        {ZNTVantorySettings::Settings, m_ui->settingsView},
-        {ZNTVantorySettings::Payment, m_ui->paymentView}};
-    for (const auto &[name, view] : generated) {
-        if (view && !ZNTVantoryJSON2GUI::descriptionPath(name).isEmpty())
-            ZNTVantoryJSON2GUI::populatePanelLater(m_generator, view, name);
-    }
+    for (const auto &[name, view] : generatedPanels())
+        ensureDictionary(json, name);
     const DictionaryPtr cart = ensureDictionary(json, ZNTVantorySettings::Cart);
+    // Pages of the oldest layouts finish their migration once the branches exist.
     if (m_plugin->openingSaving() && ZNTVantoryMigration::savingVersion(panels) <= 1)
         ZNTVantoryMigration::migrateOnEditorLoad(*m_plugin);
     for (const QString &list :
@@ -214,7 +232,14 @@ void ZNTVantoryContentViewController::completePanels()
     }
 }
 
-void ZNTVantoryContentViewController::bindEditors()
+void ZNTVantoryContentViewController::queuePanelBuilds()
+{
+    m_generator = ZNTVantoryJSON2GUI::initWithParentPlugin(m_plugin);
+    for (const auto &[name, view] : generatedPanels())
+        ZNTVantoryJSON2GUI::populatePanelLater(m_generator, view, name);
+}
+
+void ZNTVantoryContentViewController::bindTextEditors()
 {
     Ui::ZNTVantoryContentView &ui = *m_ui;
     const auto product = std::static_pointer_cast<Observable>(m_productController);
@@ -254,35 +279,71 @@ void ZNTVantoryContentViewController::bindEditors()
             }
             textDidChange(editor);
         });
+}
 
-    // The record editors' bindings are declared in the interface file, by list.
-    Binding::bindForm(ui.productDetails, product);
-    Binding::bindForm(ui.productDescriptionTab, product);
-    Binding::bindForm(ui.headerFooter, plugin);
-    Binding::bindForm(ui.versionDetails, std::static_pointer_cast<Observable>(m_versionController));
-    Binding::bindForm(ui.optionSetDetails, std::static_pointer_cast<Observable>(m_optionSetController));
-    Binding::bindForm(ui.costDetails, std::static_pointer_cast<Observable>(m_costController));
-    Binding::bindForm(ui.shippingDetails, std::static_pointer_cast<Observable>(m_shippingController));
+void ZNTVantoryContentViewController::bindRecordEditors()
+{
+    Ui::ZNTVantoryContentView &ui = *m_ui;
+    const auto observable = [](const ZNTVantoryArrayControllerPtr &controller) {
+        return std::static_pointer_cast<Observable>(controller);
+    };
+    // Each record editor's bindings are declared in the interface file, bound to its list.
+    const QList<std::pair<QWidget *, std::shared_ptr<Observable>>> forms = {
+        {ui.productDetails, observable(m_productController)},
+        {ui.productDescriptionTab, observable(m_productController)},
+        {ui.productResourcesTab, observable(m_resourceController)},
+        {ui.versionDetails, observable(m_versionController)},
+        {ui.optionSetDetails, observable(m_optionSetController)},
+        {ui.costDetails, observable(m_costController)},
+        {ui.shippingDetails, observable(m_shippingController)},
+        {ui.optionPickerOptionDetails, observable(m_optionPickerOptionController)},
+        {ui.headerFooter, std::static_pointer_cast<Observable>(m_plugin)}};
+    for (const auto &[form, root] : forms)
+        Binding::bindForm(form, root);
 
-    // Nothing is selected yet, so these deeper paths are bound here rather than declared.
-    for (const auto &[box, keyPath] :
-         {std::pair<QCheckBox *, QString>{ui.startCheckbox,
-                                          QStringLiteral("selection.validity.startEnabled")},
-          {ui.endCheckbox, QStringLiteral("selection.validity.endEnabled")}})
-        Binding::bind(box, "checked", std::static_pointer_cast<Observable>(m_costController), keyPath);
+    // The unique-SKU and coupon formatters ask the page.
+    for (QWidget *field :
+         {static_cast<QWidget *>(ui.SKUTextField), static_cast<QWidget *>(ui.couponCodeTextField)}) {
+        const Binding *binding = Binding::bindingFor(field);
+        Formatter *formatter = binding ? binding->formatter() : nullptr;
+        if (auto *sku = dynamic_cast<ZNTVantoryUniqueSKUFormatter *>(formatter))
+            sku->setParentPlugin(m_plugin);
+        else if (auto *coupon = dynamic_cast<ZNTVantoryUniqueCouponCodeFormatter *>(formatter))
+            coupon->setParentPlugin(m_plugin);
+    }
 
-    auto skuFormatter = std::make_shared<ZNTVantoryUniqueSKUFormatter>();
-    skuFormatter->setParentPlugin(m_plugin);
-    BindingOptions skuOptions;
-    skuOptions.formatter = skuFormatter;
-    Binding::bind(ui.SKUTextField, "text", std::static_pointer_cast<Observable>(m_versionController),
-                  QStringLiteral("selection.SKU"), skuOptions);
-    auto couponFormatter = std::make_shared<ZNTVantoryUniqueCouponCodeFormatter>();
-    couponFormatter->setParentPlugin(m_plugin);
-    BindingOptions couponOptions;
-    couponOptions.formatter = couponFormatter;
-    Binding::bind(ui.couponCodeTextField, "text", std::static_pointer_cast<Observable>(m_costController),
-                  QStringLiteral("selection.couponCode"), couponOptions);
+    // The shipping countries' picker writes into the selected method.
+    ui.shippingPickerEditButton->setParentPlugin(m_plugin);
+    ui.shippingPickerEditButton->setTokenField(ui.shippingCountryTokenField);
+    ui.shippingPickerEditButton->setParentArrayController(m_shippingController);
+    ui.shippingPickerEditButton->setSavingKey(QStringLiteral("countries"));
+
+    connect(m_resourceController.get(), &ArrayController::arrangedObjectsChanged, this,
+            [this] { fillImagePopUp(); });
+    connect(m_resourceController.get(), &ArrayController::contentReplaced, this,
+            [this] { fillImagePopUp(); });
+    fillImagePopUp();
+}
+
+void ZNTVantoryContentViewController::fillImagePopUp()
+{
+    PopUpButton *popUp = m_ui ? m_ui->versionImagePopUp : nullptr;
+    if (!popUp)
+        return;
+    // The items change under the binding: it shows the stored image again afterwards.
+    const QSignalBlocker blocker(popUp);
+    popUp->clear();
+    popUp->setProperty("itemObjects", QStringList());
+    popUp->addItemWithObject(tr("None"), QString());
+    for (const Value &entry : *m_resourceController->arrangedObjects()) {
+        const QString path =
+            entry.toDictionary() ? entry.toDictionary()->string(QStringLiteral("path")) : QString();
+        if (!path.isEmpty() && popUp->indexOfObject(path) < 0)
+            popUp->addItemWithObject(QFileInfo(path).fileName().isEmpty() ? path : QFileInfo(path).fileName(),
+                                     path);
+    }
+    if (Binding *binding = Binding::bindingFor(popUp))
+        binding->updateTarget();
 }
 
 void ZNTVantoryContentViewController::textDidChange(QPlainTextEdit *textView)
@@ -292,8 +353,11 @@ void ZNTVantoryContentViewController::textDidChange(QPlainTextEdit *textView)
         return;
     const DictionaryPtr rw = ZNTVantorySettings::branch(m_plugin->panels(), ZNTVantorySettings::RW);
     if (textView == m_ui->longDescriptionMarkdownView) {
-        if (const ZNTVantoryProductPtr product = selectedProduct())
-            product->setLongDescriptionHTML(m_ui->longDescriptionMarkdownView->htmlString());
+        // Every product that received the Markdown receives its HTML.
+        const QString html = m_ui->longDescriptionMarkdownView->htmlString();
+        for (const Value &selected : *m_productController->selectedObjects())
+            if (const auto product = selected.toObject<ZNTVantoryProduct>())
+                product->setLongDescriptionHTML(html);
     } else if (textView == m_ui->headerMarkdownView && rw) {
         rw->setValue(m_ui->headerMarkdownView->htmlString(), ZNTVantorySettings::HeaderHTML);
     } else if (textView == m_ui->footerMarkdownView && rw) {
@@ -316,9 +380,44 @@ ArrayControllerModel *ZNTVantoryContentViewController::attach(QTableView *view,
     return model;
 }
 
+namespace {
+
+using Column = ArrayControllerColumn;
+
+FormatterPtr numberFormatter(ZNTVantoryNumberFormatter::Style style)
+{
+    return std::make_shared<ZNTVantoryNumberFormatter>(
+        style, style == ZNTVantoryNumberFormatter::Style::Decimal ? 2 : 0);
+}
+
+Column numberColumn(const QString &identifier, const QString &keyPath, const QString &title,
+                    ZNTVantoryNumberFormatter::Style style)
+{
+    Column column(identifier, keyPath, title);
+    column.formatter = numberFormatter(style);
+    column.width = 90;
+    return column;
+}
+
+Column choiceColumn(const QString &identifier, const QString &keyPath, const QString &title,
+                    QList<Column::Choice> choices)
+{
+    Column column(identifier, keyPath, title);
+    column.choices = std::move(choices);
+    return column;
+}
+
+ValueTransformerPtr transformerNamed(const QString &name)
+{
+    return ValueTransformerRegistry::shared().valueTransformer(name);
+}
+
+} // namespace
+
 void ZNTVantoryContentViewController::attachTables()
 {
     Ui::ZNTVantoryContentView &ui = *m_ui;
+    using Style = ZNTVantoryNumberFormatter::Style;
     // Content: lists of the model, and of the record selected in another list.
     m_productController->bindContent(m_plugin.get(), QStringLiteral("products"), m_plugin);
     const QList<std::tuple<ZNTVantoryArrayControllerPtr, ZNTVantoryArrayControllerPtr, QString>> followers = {
@@ -336,44 +435,77 @@ void ZNTVantoryContentViewController::attachTables()
     for (const auto &[follower, root, keyPath] : followers)
         follower->bindContent(root.get(), keyPath, root);
 
-    using Column = ArrayControllerColumn;
+    // The export check boxes: the list controller draws the names of rows not exported in
+    // the disabled colour by this column's state.
+    Column productExport =
+        Column::checkBoxColumn(ZNTVantoryArrayController::ExportColumn, QStringLiteral("exportState"));
+    productExport.transformer =
+        transformerNamed(QStringLiteral("ZNTVantoryProductEnabledStringValueTransformer"));
+    productExport.width = 28;
     attach(ui.productTableView, m_productController,
-           {Column::checkBoxColumn(QStringLiteral("productExportEnabled"), QStringLiteral("exportState")),
-            Column(QStringLiteral("productName"), QStringLiteral("name"), tr("Product"))});
+           {productExport, Column(QStringLiteral("productName"), QStringLiteral("name"), tr("Product"))});
     Column sku(QStringLiteral("versionSKU"), QStringLiteral("SKU"), tr("SKU"));
     sku.editable = false; // edited in the field below, which keeps SKUs unique
-    attach(ui.versionTableView, m_versionController,
-           {Column(QStringLiteral("versionName"), QStringLiteral("name"), tr("Version")), sku,
-            Column(QStringLiteral("versionPrice"), QStringLiteral("price"), tr("Price")),
-            Column(QStringLiteral("versionQuantity"), QStringLiteral("quantity"), tr("Quantity"))});
+    attach(
+        ui.versionTableView, m_versionController,
+        {Column(QStringLiteral("versionName"), QStringLiteral("name"), tr("Version")), sku,
+         numberColumn(QStringLiteral("versionPrice"), QStringLiteral("price"), tr("Price"), Style::Decimal),
+         numberColumn(QStringLiteral("versionQuantity"), QStringLiteral("quantity"), tr("Quantity"),
+                      Style::Integer)});
+    // Addresses are edited through the address picker, which checks them.
+    Column resourceType(QStringLiteral("resourceType"), QStringLiteral("identifier"));
+    resourceType.transformer =
+        transformerNamed(QStringLiteral("ZNTVantoryResourceIdentifierTypeValueTransformer"));
+    resourceType.width = 32;
+    Column resourcePath(QStringLiteral("resourcePath"), QStringLiteral("path"), tr("Image"));
+    resourcePath.editable = false;
     ArrayControllerModel *resources =
-        attach(ui.resourceTableView, m_resourceController,
-               {Column(QStringLiteral("resourcePath"), QStringLiteral("path"), tr("Image"))});
+        attach(ui.resourceTableView, m_resourceController, {resourceType, resourcePath});
     resources->registerForDraggedTypes({kZNTVTMovedRowsType, QStringLiteral("RWDragFlavorPagesSourceList")});
+    const QList<Column::Choice> optionTypes = {{QStringLiteral("checkbox"), tr("Check boxes")},
+                                               {QStringLiteral("select"), tr("Pop-up menu")},
+                                               {QStringLiteral("radio"), tr("Radio buttons")},
+                                               {QStringLiteral("number"), tr("Number")},
+                                               {QStringLiteral("date"), tr("Date")}};
     const QList<Column> optionColumns = {
         Column(QStringLiteral("optionName"), QStringLiteral("name"), tr("Option")),
-        Column(QStringLiteral("optionType"), QStringLiteral("type"), tr("Type"))};
+        choiceColumn(QStringLiteral("optionType"), QStringLiteral("type"), tr("Shown as"), optionTypes)};
     attach(ui.productOptionTableView, m_productOptionController, optionColumns);
+    Column setExport =
+        Column::checkBoxColumn(ZNTVantoryArrayController::ExportColumn, QStringLiteral("exportEnabled"));
+    setExport.width = 28;
     attach(ui.optionSetTableView, m_optionSetController,
-           {Column::checkBoxColumn(QStringLiteral("optionSetExportEnabled"), QStringLiteral("exportEnabled")),
-            Column(QStringLiteral("optionSetName"), QStringLiteral("name"), tr("Option Set"))});
+           {setExport, Column(QStringLiteral("optionSetName"), QStringLiteral("name"), tr("Option Set"))});
     attach(ui.optionSetOptionTableView, m_optionSetOptionController, optionColumns);
     const QList<Column> stepColumns = {
-        Column(QStringLiteral("stepValue"), QStringLiteral("value"), tr("From")),
-        Column(QStringLiteral("stepPrice"), QStringLiteral("price"), tr("Price"))};
+        numberColumn(QStringLiteral("stepValue"), QStringLiteral("value"), tr("From"), Style::Automatic),
+        numberColumn(QStringLiteral("stepPrice"), QStringLiteral("price"), tr("Price"), Style::Decimal)};
+    const QList<Column::Choice> modes = {{QStringLiteral("fixed"), tr("Fixed amount")},
+                                         {QStringLiteral("percent"), tr("Percentage")}};
+    Column costPrice =
+        numberColumn(QStringLiteral("costPrice"), QStringLiteral("price"), tr("Price"), Style::Decimal);
     attach(ui.costTableView, m_costController,
-           {Column(QStringLiteral("costName"), QStringLiteral("name"), tr("Cost")),
-            Column(QStringLiteral("costMode"), QStringLiteral("mode"), tr("Mode"))},
+           {Column(QStringLiteral("costName"), QStringLiteral("name"), tr("Cost")), costPrice,
+            choiceColumn(QStringLiteral("costMode"), QStringLiteral("mode"), tr("As"), modes)},
            false);
     attach(ui.costStepTableView, m_costStepController, stepColumns, false);
     attach(ui.shippingTableView, m_shippingController,
            {Column(QStringLiteral("shippingName"), QStringLiteral("name"), tr("Shipping"))}, false);
     attach(ui.shippingStepTableView, m_shippingStepController, stepColumns, false);
+    // The shop's back end blocks buyers by e-mail address.
     attach(ui.blacklistTableView, m_blacklistController,
-           {Column(QStringLiteral("blacklistType"), QStringLiteral("type"), tr("Type")),
+           {choiceColumn(QStringLiteral("blacklistType"), QStringLiteral("type"), tr("Type"),
+                         {{QStringLiteral("email"), tr("E-mail address")}}),
             Column(QStringLiteral("blacklistValue"), QStringLiteral("value"), tr("Value")),
             Column(QStringLiteral("blacklistNotes"), QStringLiteral("notes"), tr("Notes"))},
            false);
+    // The option picker's lists.
+    attach(ui.optionPickerOptionTableView, m_optionPickerOptionController, optionColumns);
+    attach(ui.optionPickerValueTableView, m_optionPickerValueController,
+           {Column(QStringLiteral("valueName"), QStringLiteral("value"), tr("Value")),
+            numberColumn(QStringLiteral("valuePrice"), QStringLiteral("price"), tr("Price"), Style::Decimal),
+            numberColumn(QStringLiteral("valueWeight"), QStringLiteral("weight"), tr("Weight"),
+                         Style::Decimal)});
 
     connect(ui.productOptionTableView, &QAbstractItemView::doubleClicked, this,
             [this] { showOptionPicker(); });
@@ -387,6 +519,7 @@ void ZNTVantoryContentViewController::queueCountryPanel()
     m_countryPanelHandler = new ZNTVantoryCountryHandler;
     m_countryPanelHandler->setParentPlugin(m_plugin);
     m_ui->countryOutlineView->setModel(m_countryPanelHandler);
+    presentCountryTree(m_ui->countryOutlineView, true);
     QPointer<ZNTVantoryContentViewController> self(this);
     Dispatch::globalQueue(Dispatch::Priority::Background).async([self]() mutable {
         Dispatch::mainQueue().async([self = std::move(self)] {
@@ -403,18 +536,67 @@ void ZNTVantoryContentViewController::fillCountryPanel()
     const DictionaryPtr rw = ZNTVantorySettings::branch(m_plugin->panels(), ZNTVantorySettings::RW);
     m_countryPanelHandler->mergeWithSavingArray(rw ? rw->array(ZNTVantorySettings::AllowedCountries)
                                                    : nullptr);
-    QTreeView *outline = m_ui->countryOutlineView;
+    expandCountryRows(m_ui->countryOutlineView, true);
+}
+
+void ZNTVantoryContentViewController::expandCountryRows(QTreeView *outline, bool alsoOtherRates)
+{
+    auto *handler = outline ? qobject_cast<ZNTVantoryCountryHandler *>(outline->model()) : nullptr;
+    if (!handler)
+        return;
     // Expanding shows the children right below their row, so they are walked in turn.
-    QModelIndex index = outline->model()->rowCount() > 0 ? outline->model()->index(0, 0) : QModelIndex();
+    QModelIndex index = handler->rowCount() > 0 ? handler->index(0, 0) : QModelIndex();
     while (index.isValid()) {
-        auto *node = static_cast<ZNTVantoryCountryHandlerNode *>(m_countryPanelHandler->nodeForIndex(index));
+        auto *node = static_cast<ZNTVantoryCountryHandlerNode *>(handler->nodeForIndex(index));
         bool expand = node && node->state() == -1;
-        for (size_t i = 0; node && !expand && i < node->childCount(); ++i)
+        for (size_t i = 0; alsoOtherRates && node && !expand && i < node->childCount(); ++i)
             expand = node->childAt(i)->taxRate().toDouble() != node->taxRate().toDouble();
         if (expand)
             outline->expand(index);
         index = outline->indexBelow(index);
     }
+}
+
+void ZNTVantoryContentViewController::presentCountryTree(QTreeView *outline, bool showsRates) const
+{
+    auto *handler = outline ? qobject_cast<ZNTVantoryCountryHandler *>(outline->model()) : nullptr;
+    if (!handler)
+        return;
+    const QList<std::pair<QString, QString>> titles = {
+        {ZNTVantoryOutlineHandler::NameColumn, QStringLiteral("CountryColumnName")},
+        {ZNTVantoryCountryHandler::CodeColumn, QStringLiteral("CountryColumnCode")},
+        {ZNTVantoryCountryHandler::TaxRateColumn, QStringLiteral("CountryColumnTaxRate")},
+        {ZNTVantoryCountryHandler::TaxRate2Column, QStringLiteral("CountryColumnTaxRate2")},
+        {ZNTVantoryCountryHandler::TaxRate3Column, QStringLiteral("CountryColumnTaxRate3")}};
+    const QFontMetrics metrics = outline->fontMetrics();
+    QHeaderView *header = outline->header();
+    for (const auto &[identifier, key] : titles) {
+        const int column = handler->columnOf(identifier);
+        if (column < 0)
+            continue;
+        const QString title = ZNTVantory::bundle().localizedString(key);
+        handler->setColumnTitle(identifier, title);
+        header->resizeSection(column, metrics.horizontalAdvance(title) + 3 * metrics.averageCharWidth());
+        outline->setColumnHidden(column, !showsRates &&
+                                             identifier.startsWith(ZNTVantoryCountryHandler::TaxRateColumn));
+    }
+    // The name column fits the longest name at its depth, after the check box.
+    const int checkBox = outline->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, outline);
+    int nameWidth = 0;
+    const std::function<void(const ZNTVantoryCountryHandlerNode *, int)> measure =
+        [&](const ZNTVantoryCountryHandlerNode *node, int depth) {
+            for (size_t i = 0; i < node->childCount(); ++i) {
+                const ZNTVantoryCountryHandlerNode *child = node->childAt(i);
+                nameWidth = std::max(nameWidth, depth * outline->indentation() +
+                                                    metrics.horizontalAdvance(child->name()));
+                measure(child, depth + 1);
+            }
+        };
+    measure(handler->countryRoot(), 1);
+    const int nameColumn = handler->columnOf(ZNTVantoryOutlineHandler::NameColumn);
+    if (nameColumn >= 0)
+        header->resizeSection(nameColumn, nameWidth + checkBox + 4 * metrics.averageCharWidth());
+    header->setStretchLastSection(false);
 }
 
 void ZNTVantoryContentViewController::makeSheets()
@@ -432,38 +614,11 @@ void ZNTVantoryContentViewController::makeSheets()
         QObject::connect(box, &QDialogButtonBox::rejected, sheet, [sheet] { sheet->endSheet(0); });
     };
 
-    // Option picker: the options of the product or option set, and the selected option's values.
+    // Option picker: the options of the product or option set and the selected option's
+    // values, as the interface file lays them out.
     m_optionPickerWindow = makeSheet(tr("Options"));
-    auto *options = new QTableView(m_optionPickerWindow);
-    auto *values = new QTableView(m_optionPickerWindow);
-    using Column = ArrayControllerColumn;
-    attach(options, m_optionPickerOptionController,
-           {Column(QStringLiteral("optionName"), QStringLiteral("name"), tr("Option")),
-            Column(QStringLiteral("optionType"), QStringLiteral("type"), tr("Type")),
-            Column(QStringLiteral("optionRequired"), QStringLiteral("required"), tr("Required"))});
-    attach(values, m_optionPickerValueController,
-           {Column(QStringLiteral("valueName"), QStringLiteral("value"), tr("Value")),
-            Column(QStringLiteral("valuePrice"), QStringLiteral("price"), tr("Price")),
-            Column(QStringLiteral("valueWeight"), QStringLiteral("weight"), tr("Weight"))});
-    auto *buttons = new QWidget(m_optionPickerWindow);
-    auto *row = new QHBoxLayout(buttons);
-    const QList<std::pair<QString, void (ZNTVantoryContentViewController::*)()>> actions = {
-        {tr("Add Option"), &ZNTVantoryContentViewController::optionPickerAddOption},
-        {tr("Duplicate Option"), &ZNTVantoryContentViewController::optionPickerDuplicateOption},
-        {tr("Add Value"), &ZNTVantoryContentViewController::optionPickerAddOptionValue},
-        {tr("Duplicate Value"), &ZNTVantoryContentViewController::optionPickerDuplicateOptionValue}};
-    for (const auto &[text, action] : actions) {
-        auto *button = new QPushButton(text, buttons);
-        button->setAutoDefault(false);
-        row->addWidget(button);
-        connect(button, &QPushButton::clicked, this, action);
-    }
-    m_optionPickerWindow->layout()->addWidget(options);
-    m_optionPickerWindow->layout()->addWidget(values);
-    m_optionPickerWindow->layout()->addWidget(buttons);
-    auto *done = new QDialogButtonBox(QDialogButtonBox::Close, m_optionPickerWindow);
-    m_optionPickerWindow->layout()->addWidget(done);
-    connect(done, &QDialogButtonBox::rejected, this, &ZNTVantoryContentViewController::hideOptionPicker);
+    m_optionPickerWindow->layout()->addWidget(m_ui->optionPickerView);
+    m_optionPickerWindow->resize(760, 480);
 
     m_URLPickerWindow = makeSheet(tr("Address"));
     m_URLPickerTextField = new QLineEdit(m_URLPickerWindow);
@@ -481,6 +636,8 @@ void ZNTVantoryContentViewController::makeSheets()
     m_URLPicker =
         ZNTVantoryURLPicker::create(m_plugin, std::weak_ptr<ZNTVantoryPickerContext>(m_pickerContext));
     m_URLPicker->setOutlets(m_URLPickerWindow, m_URLPickerTextField);
+    m_linkPicker =
+        ZNTVantoryLinkPicker::create(m_plugin, std::weak_ptr<ZNTVantoryPickerContext>(m_pickerContext));
 }
 
 void ZNTVantoryContentViewController::connectActions()
@@ -494,6 +651,17 @@ void ZNTVantoryContentViewController::connectActions()
         {ui.duplicateVersionButton, &ZNTVantoryContentViewController::duplicateVersion},
         {ui.showResourcePickerButton, &ZNTVantoryContentViewController::showResourcePicker},
         {ui.showURLPickerButton, &ZNTVantoryContentViewController::showURLPicker},
+        {ui.showURLEditPickerButton, &ZNTVantoryContentViewController::showURLEditPicker},
+        {ui.showLinkPanelButton, &ZNTVantoryContentViewController::showLinkPanel},
+        {ui.optionPickerAddOptionButton, &ZNTVantoryContentViewController::optionPickerAddOption},
+        {ui.optionPickerDuplicateOptionButton, &ZNTVantoryContentViewController::optionPickerDuplicateOption},
+        {ui.optionPickerRemoveOptionButton, &ZNTVantoryContentViewController::optionPickerRemoveOption},
+        {ui.optionPickerAddOptionValueButton, &ZNTVantoryContentViewController::optionPickerAddOptionValue},
+        {ui.optionPickerDuplicateOptionValueButton,
+         &ZNTVantoryContentViewController::optionPickerDuplicateOptionValue},
+        {ui.optionPickerRemoveOptionValueButton,
+         &ZNTVantoryContentViewController::optionPickerRemoveOptionValue},
+        {ui.optionPickerDoneButton, &ZNTVantoryContentViewController::hideOptionPicker},
         {ui.editProductOptionsButton, &ZNTVantoryContentViewController::showOptionPicker},
         {ui.editOptionSetOptionsButton, &ZNTVantoryContentViewController::showOptionPicker},
         {ui.addOptionSetButton, &ZNTVantoryContentViewController::addOptionSet},
@@ -614,6 +782,12 @@ void ZNTVantoryContentViewController::hideURLPicker()
 {
     if (m_URLPicker)
         m_URLPicker->hideURLPicker();
+}
+
+void ZNTVantoryContentViewController::showLinkPanel()
+{
+    if (m_linkPicker)
+        m_linkPicker->showLinkPanel();
 }
 
 void ZNTVantoryContentViewController::openSheet(const QString &name, int tag)

@@ -35,6 +35,7 @@ struct Notification;
 class QTableView;
 class ZNTVantory;
 class ZNTVantoryJSON2GUI;
+class ZNTVantoryLinkPicker;
 class ZNTVantoryPickerControllerContext;
 class ZNTVantoryResourcePicker;
 class ZNTVantoryURLPicker;
@@ -102,6 +103,12 @@ public:
 
     // Country panel filling: merges the saved countries and opens the rows that need it.
     void fillCountryPanel();
+    // Gives an outline view that shows a country tree (the country panel's, a picker's) its
+    // column titles and widths that fit the names; a picker shows no tax rates.
+    void presentCountryTree(QTreeView *outline, bool showsRates) const;
+    // Opens the rows of partly chosen regions and countries (and, with alsoOtherRates, those
+    // whose children are taxed otherwise).
+    static void expandCountryRows(QTreeView *outline, bool alsoOtherRates);
 
     // Editor actions.
     void showOptionPicker();
@@ -110,6 +117,8 @@ public:
     void optionPickerDuplicateOption();
     void optionPickerAddOptionValue();
     void optionPickerDuplicateOptionValue();
+    void optionPickerRemoveOption();
+    void optionPickerRemoveOptionValue();
     void addProduct();
     void duplicateProduct();
     void addVersion();
@@ -141,6 +150,7 @@ public:
     void showURLPicker();
     void showURLEditPicker();
     void hideURLPicker();
+    void showLinkPanel();
 
     // News tab. tabView:didSelectTabViewItem: (the controller follows panelTabView's
     // selection): showing the news tab reloads its page when the feed changed and marks the
@@ -168,14 +178,19 @@ private:
     void awakeFromNib();
     void makeListControllers();
     void attachTables();
-    void bindEditors();
-    void completePanels();
+    void bindRecordEditors();
+    void bindTextEditors();
+    void completeSettingsTree();
     void queuePanelBuilds();
+    // The generated panels whose description file and view exist, by group name.
+    QList<std::pair<QString, QWidget *>> generatedPanels() const;
     void queueCountryPanel();
     void connectActions();
     // Observes the feed's notifications, follows the tab selection and loads the news page.
     void connectNewsTab();
     void makeSheets();
+    // The version's image pop-up offers the selected product's images.
+    void fillImagePopUp();
     void openSheet(const QString &name, int tag = 0);
     ArrayControllerModel *attach(QTableView *view, const ZNTVantoryArrayControllerPtr &controller,
                                  const QList<ArrayControllerColumn> &columns, bool dragRows = true);
@@ -206,6 +221,7 @@ private:
     std::shared_ptr<ZNTVantoryPickerControllerContext> m_pickerContext;
     std::shared_ptr<ZNTVantoryResourcePicker> m_resourcePicker;
     std::shared_ptr<ZNTVantoryURLPicker> m_URLPicker;
+    std::shared_ptr<ZNTVantoryLinkPicker> m_linkPicker;
 
     QPointer<Sheet> m_optionPickerWindow;
     QPointer<Sheet> m_URLPickerWindow;

@@ -112,6 +112,16 @@ void ZNTVantoryContentViewController::optionPickerDuplicateOptionValue()
         m_optionPickerValueController->addObject(ZNTVantoryCatalogue::duplicateOptionValue(value));
 }
 
+void ZNTVantoryContentViewController::optionPickerRemoveOption()
+{
+    m_optionPickerOptionController->remove();
+}
+
+void ZNTVantoryContentViewController::optionPickerRemoveOptionValue()
+{
+    m_optionPickerValueController->remove();
+}
+
 void ZNTVantoryContentViewController::addProduct()
 {
     if (m_productController)
@@ -182,7 +192,7 @@ void ZNTVantoryContentViewController::addCost()
 void ZNTVantoryContentViewController::duplicateCost()
 {
     if (const DictionaryPtr cost = firstSelected(m_costController))
-        m_costController->addObject(ZNTVantorySettings::duplicateCost(cost));
+        m_costController->addObject(ZNTVantorySettings::duplicateCost(cost, *m_plugin));
 }
 
 void ZNTVantoryContentViewController::addCostStep()

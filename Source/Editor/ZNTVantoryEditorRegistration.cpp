@@ -6,6 +6,7 @@
 #include "ZNTVantoryHexColorValueTransformer.h"
 #include "ZNTVantoryItemIDStringValueTransformer.h"
 #include "ZNTVantoryNonBlankStringFormatter.h"
+#include "ZNTVantoryNumberFormatter.h"
 #include "ZNTVantoryOptionSetTypeValuesHiddenValueTransformer.h"
 #include "ZNTVantoryOptionTypeTabIdentifierValueTransformer.h"
 #include "ZNTVantoryProductEnabledStringValueTransformer.h"
@@ -45,6 +46,15 @@ void registerEditorValueTransformers()
     registerFormatter<ZNTVantoryNonBlankStringFormatter>();
     registerFormatter<ZNTVantoryUniqueSKUFormatter>();
     registerFormatter<ZNTVantoryUniqueCouponCodeFormatter>();
+    using Number = ZNTVantoryNumberFormatter;
+    for (const auto &[name, style] : {std::pair{Number::IntegerClassName, Number::Style::Integer},
+                                      {Number::DecimalClassName, Number::Style::Decimal},
+                                      {Number::AutomaticClassName, Number::Style::Automatic}}) {
+        const Number::Style numberStyle = style;
+        FormatterRegistry::shared().registerFormatterClass(name, [numberStyle] {
+            return std::make_shared<Number>(numberStyle, numberStyle == Number::Style::Decimal ? 2 : 0);
+        });
+    }
 
     // The plug-in's set-up registers a fresh hex colour transformer each time.
     ZNTVantory::setHexColorTransformerFactory(

@@ -1,8 +1,8 @@
 #include "ZNTVantoryJSON2GUI.h"
 
 #include "ZNTVantoryMarkdownController.h"
+#include "ZNTVantoryNumberFormatter.h"
 #include "ZNTVantoryPanelColorWell.h"
-#include "ZNTVantoryPanelNumberFormatter.h"
 #include "ZNTVantoryPanelPopUpController.h"
 #include "ZNTVantoryPanelTokenField.h"
 
@@ -88,6 +88,17 @@ ZNTVantoryJSON2GUI::initWithParentPlugin(std::shared_ptr<ZNTVantory> parentPlugi
 }
 
 ZNTVantoryJSON2GUI::~ZNTVantoryJSON2GUI() = default;
+
+ZNTVantoryJSON2GUI::PickerEditButtonFactory &ZNTVantoryJSON2GUI::pickerEditButtonFactory()
+{
+    static PickerEditButtonFactory factory;
+    return factory;
+}
+
+void ZNTVantoryJSON2GUI::setPickerEditButtonFactory(PickerEditButtonFactory factory)
+{
+    pickerEditButtonFactory() = std::move(factory);
+}
 
 QString ZNTVantoryJSON2GUI::descriptionPath(const QString &panelName)
 {
@@ -321,9 +332,11 @@ void ZNTVantoryJSON2GUI::buildItem(BuildState &state, QWidget *box, const PanelI
         auto *field = new QLineEdit(box);
         frame = controlFrame(50);
         finishControl(field, item, frame);
+        // Stored as the author types; an entry that is no number waits for the end of editing.
         BindingOptions options = continuousOptions();
-        options.formatter =
-            std::make_shared<ZNTVantoryPanelNumberFormatter>(item.decimals, item.minimum, item.maximum);
+        options.formatter = std::make_shared<ZNTVantoryNumberFormatter>(
+            ZNTVantoryNumberFormatter::panelFormatter(item.decimals, item.minimum, item.maximum));
+        options.validatesImmediately = true;
         bind(field, "text", key, std::move(options));
         control = field;
     } else if (item.type == QLatin1String("color")) {
@@ -345,8 +358,8 @@ void ZNTVantoryJSON2GUI::buildItem(BuildState &state, QWidget *box, const PanelI
         if (item.type == QLatin1String("countries")) {
             tokens->setReadOnly(true);
             tokens->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-            if (m_pickerFactory) {
-                if (QWidget *button = m_pickerFactory(box, tokens, storage, key)) {
+            if (const PickerEditButtonFactory &factory = pickerEditButtonFactory()) {
+                if (QWidget *button = factory(box, m_parentPlugin, tokens, storage, key)) {
                     button->setToolTip(item.tooltip);
                     button->setGeometry(frame.x() + 355, top, 50, 26);
                     button->show();

@@ -20,18 +20,19 @@ class ZNTVantoryPanelTokenField;
 
 class ZNTVantoryJSON2GUI final {
 public:
-    // Makes the picker button of a "countries" item inside `box` for the token field and the
-    // value; the generator places it. None gives the item no button.
-    using PickerEditButtonFactory =
-        std::function<QWidget *(QWidget *box, ZNTVantoryPanelTokenField *tokenField,
-                                const DictionaryPtr &savingDictionary, const QString &savingKey)>;
+    // Makes the picker button of a "countries" item inside `box` for the page, the token
+    // field and the value; the generator places it. None gives the item no button.
+    using PickerEditButtonFactory = std::function<QWidget *(
+        QWidget *box, const std::shared_ptr<ZNTVantory> &parentPlugin, ZNTVantoryPanelTokenField *tokenField,
+        const DictionaryPtr &savingDictionary, const QString &savingKey)>;
 
     explicit ZNTVantoryJSON2GUI(std::shared_ptr<ZNTVantory> parentPlugin);
     static std::shared_ptr<ZNTVantoryJSON2GUI> initWithParentPlugin(std::shared_ptr<ZNTVantory> parentPlugin);
     ~ZNTVantoryJSON2GUI();
 
     std::shared_ptr<ZNTVantory> parentPlugin() const { return m_parentPlugin; }
-    void setPickerEditButtonFactory(PickerEditButtonFactory factory) { m_pickerFactory = std::move(factory); }
+    // One factory for the process, given at start-up with the editor's other factories.
+    static void setPickerEditButtonFactory(PickerEditButtonFactory factory);
 
     // Builds the panel described in the file at `path` inside `view` and fills and binds
     // `group`. Main thread only. A description that cannot be read or parsed is logged and
@@ -59,6 +60,7 @@ private:
                              const DictionaryPtr &group) const;
     void buildItem(BuildState &state, QWidget *box, const PanelItem &item, const DictionaryPtr &storage);
 
+    static PickerEditButtonFactory &pickerEditButtonFactory();
+
     std::shared_ptr<ZNTVantory> m_parentPlugin;
-    PickerEditButtonFactory m_pickerFactory;
 };

@@ -53,6 +53,10 @@ void ZNTVantoryResourcePicker::showResourcePicker()
     // The view lets go of the last model (maybe a country picker's) before the old handler goes.
     m_outlineView->setModel(handler.get());
     m_handler = handler;
+    // The sheet is shared with the country pickers, which hide columns of their own.
+    m_window->setWindowTitle(QObject::tr("Site Resources"));
+    for (int column = 0; column < handler->columnCount(); ++column)
+        m_outlineView->setColumnHidden(column, false);
     m_outlineView->expandAll();
     handler->root()->adjustMixedStateDownward();
     handler->reloadAllRows();

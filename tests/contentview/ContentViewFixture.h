@@ -3,6 +3,7 @@
 // with scripted sheets and file panels.
 
 #include "Source/Editor/ZNTVantoryContentViewController.h"
+#include "Source/Editor/ZNTVantoryEditorRegistration.h"
 #include "Source/Editor/ZNTVantoryEditorViews.h"
 #include "Source/ZNTVantory.h"
 #include "Source/ZNTVantoryProduct.h"
@@ -54,6 +55,7 @@ protected:
     {
         RWApplication::registerHostClasses();
         ZNTVantoryProduct::registerClass();
+        registerEditorValueTransformers();
         ZNTVantory::registerPluginClass();
         registerEditorViews();
         SheetPresenter::setDefaultPresenter(&sheets);

@@ -129,8 +129,9 @@ TEST(CartRecords, DuplicatedOptionSetHasNewIdsAndEqualContent)
     EXPECT_EQ(ids.size(), 6u);
 }
 
-TEST(CartRecords, DuplicatedShippingAndCostAreUnchangedDeepCopies)
+TEST(CartRecords, DuplicatedShippingAndCostAreDeepCopiesWithACouponCodeOfTheirOwn)
 {
+    const ZNTVantoryPtr plugin = ZNTVantory::init();
     const DictionaryPtr cost = S::costRecord();
     cost->setValue("SALE", "couponCode");
     cost->setValue(true, "couponRequired");
@@ -139,14 +140,30 @@ TEST(CartRecords, DuplicatedShippingAndCostAreUnchangedDeepCopies)
     const DictionaryPtr shipping = S::shippingRecord();
     shipping->array("countries")->append("DE");
 
+    const auto withCode = [](DictionaryPtr record, const QString &code) {
+        record = record->deepCopy();
+        record->setValue(code, "couponCode");
+        return record;
+    };
+    // The page's costs hold SALE and SALE-2: the copy gets the first code no cost uses.
+    plugin->panels()->setValue(
+        Dictionary::create(
+            {{"cart", Dictionary::create({{"costs", Array::create({cost, withCode(cost, "SALE-2")})}})}}),
+        "JSON");
+    const DictionaryPtr costCopy = S::duplicateCost(cost, *plugin);
+    ASSERT_TRUE(costCopy);
+    EXPECT_EQ(costCopy->string("couponCode"), "SALE-3");
+    EXPECT_EQ(Value(withCode(costCopy, "SALE")), Value(cost));
     for (const auto &[source, copy] :
-         {std::pair{cost, S::duplicateCost(cost)}, std::pair{shipping, S::duplicateShipping(shipping)}}) {
+         {std::pair{cost, costCopy}, std::pair{shipping, S::duplicateShipping(shipping)}}) {
         ASSERT_TRUE(copy);
-        EXPECT_EQ(Value(copy), Value(source));
         EXPECT_NE(copy.get(), source.get());
         EXPECT_FALSE(copy->value("steps").isSame(source->value("steps")));
     }
-    EXPECT_FALSE(S::duplicateCost(nullptr));
+    EXPECT_EQ(Value(S::duplicateShipping(shipping)), Value(shipping));
+    // A cost without a code gets none.
+    EXPECT_FALSE(S::duplicateCost(S::costRecord(), *plugin)->contains("couponCode"));
+    EXPECT_FALSE(S::duplicateCost(nullptr, *plugin));
     EXPECT_FALSE(S::duplicateOptionSet(nullptr));
 }
 

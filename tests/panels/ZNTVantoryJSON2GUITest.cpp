@@ -10,8 +10,8 @@
 #include "Platform/Widgets/Binding.h"
 #include "Platform/Widgets/Color.h"
 #include "Source/Editor/ZNTVantoryJSON2GUI.h"
+#include "Source/Editor/ZNTVantoryNumberFormatter.h"
 #include "Source/Editor/ZNTVantoryPanelColorWell.h"
-#include "Source/Editor/ZNTVantoryPanelNumberFormatter.h"
 #include "Source/Editor/ZNTVantoryPanelTokenField.h"
 
 #include <QCheckBox>
@@ -267,12 +267,12 @@ TEST(ZNTVantoryJSON2GUITest, NumberFormatterFormatsAndChecks)
     } formats[] = {
         {0, "0", Value(3.6), "4"}, {2, "0.##", Value(2.5), "2.5"}, {2, "0.##", Value(1.239), "1.24"}};
     for (const auto &f : formats) {
-        const ZNTVantoryPanelNumberFormatter formatter(f.decimals);
+        const auto formatter = ZNTVantoryNumberFormatter::panelFormatter(f.decimals, {}, {});
         EXPECT_EQ(formatter.format(), f.format);
         EXPECT_EQ(formatter.stringForObjectValue(f.stored), f.shown);
     }
 
-    const ZNTVantoryPanelNumberFormatter bounded(0, 1.0, 100.0);
+    const auto bounded = ZNTVantoryNumberFormatter::panelFormatter(0, 1.0, 100.0);
     const struct {
         const char *typed;
         bool accepted;
@@ -296,12 +296,23 @@ TEST(ZNTVantoryJSON2GUITest, NumberFieldStoresWhatIsTypedWithinItsBounds)
     auto *field = panel.control<QLineEdit>("perPage");
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), "12");
+    // Stored as typed, as a number, before editing ends.
     field->setText("30");
-    emit field->editingFinished();
     EXPECT_EQ(panel.section("general")->value("perPage"), Value(30));
-    field->setText("300");
-    emit field->editingFinished();
-    EXPECT_EQ(panel.section("general")->value("perPage"), Value(30));
+    EXPECT_EQ(panel.section("general")->value("perPage").type(), Value::Type::Integer);
+    // Out of bounds or no number: nothing is stored, and when editing ends the field shows
+    // the stored value again.
+    for (const char *typed : {"300", "3x"}) {
+        SCOPED_TRACE(typed);
+        field->setText(typed);
+        EXPECT_EQ(panel.section("general")->value("perPage"), Value(30));
+        emit field->editingFinished();
+        EXPECT_EQ(panel.section("general")->value("perPage"), Value(30));
+        EXPECT_EQ(field->text(), "30");
+        const Binding *binding = Binding::bindingFor(field);
+        ASSERT_TRUE(binding);
+        EXPECT_FALSE(binding->lastError().isEmpty());
+    }
 }
 
 TEST(ZNTVantoryJSON2GUITest, EveryShownControlWritesItsValueAndMarksThePageChanged)
@@ -458,15 +469,17 @@ TEST(ZNTVantoryJSON2GUITest, CountriesItemGetsThePickerButtonBesideItsField)
     ZNTVantoryJSON2GUI generator(page.plugin);
     DictionaryPtr given;
     QString givenKey;
-    generator.setPickerEditButtonFactory([&](QWidget *box, ZNTVantoryPanelTokenField *field,
-                                             const DictionaryPtr &storage, const QString &key) -> QWidget * {
-        EXPECT_EQ(field->objectName(), "countries");
-        given = storage;
-        givenKey = key;
-        auto *button = new QWidget(box);
-        button->setObjectName("picker");
-        return button;
-    });
+    ZNTVantoryJSON2GUI::setPickerEditButtonFactory(
+        [&](QWidget *box, const std::shared_ptr<ZNTVantory> &plugin, ZNTVantoryPanelTokenField *field,
+            const DictionaryPtr &storage, const QString &key) -> QWidget * {
+            EXPECT_EQ(plugin, page.plugin);
+            EXPECT_EQ(field->objectName(), "countries");
+            given = storage;
+            givenKey = key;
+            auto *button = new QWidget(box);
+            button->setObjectName("picker");
+            return button;
+        });
     const DictionaryPtr group = page.group("settings");
     generator.populateView(view.get(), file.path(), group);
     EXPECT_EQ(given, group->dictionary("general"));
@@ -475,4 +488,5 @@ TEST(ZNTVantoryJSON2GUITest, CountriesItemGetsThePickerButtonBesideItsField)
     const QWidget *button = view->findChild<QWidget *>("picker");
     ASSERT_TRUE(field && button);
     EXPECT_EQ(button->geometry(), QRect(field->x() + 355, field->y(), 50, 26));
+    ZNTVantoryJSON2GUI::setPickerEditButtonFactory({});
 }
