@@ -11,10 +11,12 @@
 
 #include "Host/RWDocumentFile.h"
 #include "Host/RWNotifications.h"
+#include "Host/Views/RWLinkPanel.h"
 #include "Platform/Alert.h"
 #include "Platform/Bundle.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Panels.h"
+#include "Platform/Widgets/Sheet.h"
 #include "Platform/Widgets/WebView.h"
 #include "Source/ZNTVantory.h"
 
@@ -31,6 +33,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWebEnginePage>
 
 #include <gtest/gtest.h>
@@ -187,6 +190,27 @@ TEST_F(DocumentView, PageSettingsShowsAndHidesTheInspectorAndTheViewMenuBringsIt
     toggle->trigger();
     EXPECT_TRUE(dock->isVisible());
     EXPECT_TRUE(document->pageInfoIsVisible());
+}
+
+TEST_F(DocumentView, TheProductsLinkButtonSetsItsPageAddressToAChosenPage)
+{
+    ScriptedSheetPresenter sheets;
+    SheetPresenter::setDefaultPresenter(&sheets);
+    window->selectPage(rowOf("Shop"));
+    QPushButton *link = window->findChild<QPushButton *>("showLinkPanelButton");
+    ASSERT_TRUE(link);
+    link->click();
+    ASSERT_EQ(sheets.begun().size(), 1);
+    auto *panel = qobject_cast<RWLinkPanel *>(sheets.begun().first().sheet.data());
+    ASSERT_TRUE(panel);
+    const QList<QTreeWidgetItem *> about = panel->targets()->findItems("About us", Qt::MatchRecursive);
+    ASSERT_EQ(about.size(), 1);
+    panel->targets()->setCurrentItem(about.first());
+    panel->endSheet(1);
+    TestSupport::processEvents();
+    EXPECT_EQ(window->findChild<QLineEdit *>("productPageURLField")->text(), "../about/index.html");
+    EXPECT_TRUE(document->isDocumentEdited());
+    SheetPresenter::setDefaultPresenter(nullptr);
 }
 
 TEST_F(DocumentView, RemovingAPageAsksMarksTheSiteChangedAndLastsAcrossSaveAndReopen)
