@@ -576,13 +576,14 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
             return;
         }
         if (answer == QMessageBox::Save) {
-            // Saving may ask for a file first: the window closes once the site is written.
-            event->ignore();
+            // Saving may ask for a file first: the window closes once the site is written, after
+            // this close has ended.
             QPointer<DocumentWindow> self(this);
-            save([self](bool saved) {
-                if (self && saved)
-                    self->close();
+            save([self](bool ok) {
+                if (self && ok)
+                    QMetaObject::invokeMethod(self, &QWidget::close, Qt::QueuedConnection);
             });
+            event->ignore();
             return;
         }
     }
