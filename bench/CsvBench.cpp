@@ -4,6 +4,8 @@
 //   CsvBench [--products N] [--dir FOLDER] [--no-python]   write, parse, compare
 //   CsvBench --parse FILE                                  parse only (for /usr/bin/time -v)
 
+#include "BenchCatalogue.h"
+
 #include "Source/Import/ZNTVantoryCSVExporter.h"
 #include "Source/Import/ZNTVantoryCSVParser.h"
 
@@ -37,61 +39,6 @@ long peakRssKilobytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
-}
-
-// About 2.5 kB of HTML per product, with the commas, quotes, line breaks and accented letters
-// that make the quoted cells work.
-QString description(int i)
-{
-    QString html;
-    for (int p = 0; p < 14; ++p) {
-        html += QStringLiteral("<p>Product %1, paragraph %2: a \"sturdy\" piece with caf\u00e9 finish, "
-                               "hand-made in M\u00fcnchen; fits sizes S, M and L.\n"
-                               "Care: wash at 30 \u00b0C, dry flat.</p>\n")
-                    .arg(i)
-                    .arg(p);
-    }
-    return html;
-}
-
-ArrayPtr makeCatalogue(int count)
-{
-    auto products = Array::create();
-    for (int i = 0; i < count; ++i) {
-        auto product = ZNTVantoryProduct::create();
-        product->setName(QStringLiteral("Product %1 \"Deluxe\", blue").arg(i));
-        product->setShortDescription(QStringLiteral("Short text for product %1, with a comma.").arg(i));
-        product->setLongDescriptionHTML(description(i));
-        product->categories()->append(QStringLiteral("Clothes"));
-        product->categories()->append(QStringLiteral("Summer, %1").arg(i % 10));
-        product->tags()->append(QStringLiteral("tag%1").arg(i % 100));
-        product->resources()->append(Dictionary::create(
-            {{"identifier", "URL"}, {"path", QStringLiteral("https://example.com/img/%1.jpg").arg(i)}}));
-        product->versions()->clear();
-        for (int v = 0; v < 3; ++v) {
-            auto version = ZNTVantoryProduct::defaultVersion();
-            version->setValue(QStringLiteral("SKU-%1-%2").arg(i).arg(v), "SKU");
-            version->setValue(QStringLiteral("Size %1").arg(v), "name");
-            version->setValue(19.95 + v, "price");
-            version->setValue(10 * v, "quantity");
-            version->setValue(0.25 * (v + 1), "weight");
-            product->versions()->append(version);
-        }
-        for (int o = 0; o < 2; ++o) {
-            auto option = ZNTVantoryProduct::defaultOption();
-            option->setValue(o == 0 ? "select" : "text", "type");
-            option->setValue(QStringLiteral("Option %1").arg(o), "name");
-            for (int k = 0; o == 0 && k < 3; ++k) {
-                auto value = ZNTVantoryProduct::defaultOptionValue();
-                value->setValue(QStringLiteral("Colour %1").arg(k), "value");
-                value->setValue(0.5 * k, "price");
-                option->array("values")->append(value);
-            }
-            product->options()->append(option);
-        }
-        products->append(product);
-    }
-    return products;
 }
 
 struct ParseResult {
@@ -222,7 +169,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
-    const ArrayPtr catalogue = makeCatalogue(count);
+    const ArrayPtr catalogue = BenchCatalogue::makeCatalogue(count);
     std::printf("catalogue: %d products, 3 versions and 2 options each, built in %.2f s\n", count,
                 double(timer.nsecsElapsed()) / 1e9);
 
