@@ -161,12 +161,17 @@ void StyledLog::appendUtf16(const char16_t *chars, qsizetype length, quint8 styl
     char *const begin = segment.text.data();
     char *out = begin + sizeBefore;
     for (qsizetype i = 0; i < length; ++i) {
+        // Most of a log is ASCII without line breaks: copied in a tight loop.
+        while (i < length && chars[i] < 0x80 && chars[i] != u'\n' && chars[i] != u'\r')
+            *out++ = char(chars[i++]);
+        if (i == length)
+            break;
         const char16_t c = chars[i];
         if (c < 0x80) {
             *out++ = char(c);
             if (c == u'\n')
                 segment.lineFeedAt(out - begin - 1);
-            else if (c == u'\r')
+            else
                 segment.startLine(out - begin);
             continue;
         }

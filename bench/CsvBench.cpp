@@ -1,5 +1,7 @@
-// CSV benchmark: writes a catalogue of products with the CSV exporter, parses the file with
-// the CSV reader and compares with Python's csv.DictReader over the same file.
+// CSV benchmark: writes a catalogue of products with the CSV exporter, reads the file as the
+// import sheet does (bytes checked as UTF-8, then the CSV reader) into rows in which every
+// field's text has been made, and compares with Python's csv.DictReader, which makes every
+// value too, over the same file in the same run.
 //
 //   CsvBench [--products N] [--dir FOLDER] [--no-python]   write, parse, compare
 //   CsvBench --parse FILE                                  parse only (for /usr/bin/time -v)
@@ -7,6 +9,7 @@
 #include "BenchCatalogue.h"
 
 #include "Source/Import/ZNTVantoryCSVExporter.h"
+#include "Source/Import/ZNTVantoryCSVFile.h"
 #include "Source/Import/ZNTVantoryCSVParser.h"
 
 #include "Platform/Array.h"
@@ -19,7 +22,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -44,9 +46,11 @@ long peakRssKilobytes()
 struct ParseResult {
     double readSeconds = 0;
     double parseSeconds = 0;
+    double textSeconds = 0; // every field a QString of its own, kept
     qsizetype rows = 0;
     qsizetype columns = 0;
     qint64 bytes = 0;
+    double total() const { return readSeconds + parseSeconds + textSeconds; }
 };
 
 ParseResult parseFile(const QString &path)
@@ -54,43 +58,37 @@ ParseResult parseFile(const QString &path)
     ParseResult result;
     QElapsedTimer timer;
     timer.start();
-    QString text;
-    {
-        // Decoded in pieces, so the file's bytes and its text are not held at once.
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
-            std::exit(1);
-        }
-        result.bytes = file.size();
-        // Decoded straight from the mapped file into the text (UTF-8 never takes fewer bytes
-        // than UTF-16 takes code units).
-        const uchar *bytes = file.map(0, result.bytes);
-        if (!bytes && result.bytes > 0) {
-            std::fprintf(stderr, "cannot map %s\n", qPrintable(path));
-            std::exit(1);
-        }
-        text.resize(result.bytes);
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        QChar *end = decoder.appendToBuffer(
-            text.data(), QByteArrayView(reinterpret_cast<const char *>(bytes), qsizetype(result.bytes)));
-        file.unmap(const_cast<uchar *>(bytes));
-        text.truncate(end - text.constData());
+    QString error;
+    const std::optional<QByteArray> text = ZNTVantoryCSVFile::readUTF8(path, &error);
+    if (!text) {
+        std::fprintf(stderr, "cannot read %s: %s\n", qPrintable(path), qPrintable(error));
+        std::exit(1);
     }
+    result.bytes = text->size();
     result.readSeconds = double(timer.nsecsElapsed()) / 1e9;
+
     timer.restart();
-    ZNTVantoryCSVParser parser(text, ",", true, {});
+    ZNTVantoryCSVParser parser = ZNTVantoryCSVParser::fromUtf8(*text, ",", true, {});
     const auto rows = parser.arrayOfParsedRows();
     result.parseSeconds = double(timer.nsecsElapsed()) / 1e9;
     result.rows = rows ? rows->size() : 0;
     result.columns = parser.fieldNames().size();
-    // Use the rows so that nothing is optimised away.
-    qsizetype check = 0;
+
+    // Every field's text, kept, as the Python reader keeps every row's values.
+    timer.restart();
+    QList<QStringList> texts;
     if (rows) {
-        for (const ZNTVantoryCSVRow &row : *rows)
-            check += row.value(QStringLiteral("versionSKU2")).size();
+        texts.reserve(rows->size());
+        for (const ZNTVantoryCSVRow &row : *rows) {
+            QStringList fields;
+            fields.reserve(row.fieldCount());
+            for (int c = 0; c < row.fieldCount(); ++c)
+                fields.append(row.field(c));
+            texts.append(std::move(fields));
+        }
     }
-    if (result.rows > 0 && check == 0)
+    result.textSeconds = double(timer.nsecsElapsed()) / 1e9;
+    if (result.rows > 0 && texts.last().value(int(parser.fieldNames().indexOf("versionSKU2"))).isEmpty())
         std::fprintf(stderr, "rows lack versionSKU2\n");
     return result;
 }
@@ -132,12 +130,13 @@ void printWorstCases()
 
 void printParse(const ParseResult &r)
 {
-    const double total = r.readSeconds + r.parseSeconds;
-    std::printf("parse: %lld rows, %lld columns, %.1f MB\n", (long long)r.rows, (long long)r.columns,
+    std::printf("read: %lld rows, %lld columns, %.1f MB\n", (long long)r.rows, (long long)r.columns,
                 megabytes(r.bytes));
-    std::printf("  read + UTF-8 decode %.3f s, parse %.3f s: parse %.0f MB/s, file to rows %.0f MB/s\n",
-                r.readSeconds, r.parseSeconds, megabytes(r.bytes) / r.parseSeconds,
-                megabytes(r.bytes) / total);
+    std::printf(
+        "  file to rows with every field's text %.3f s (%.0f MB/s): read and check %.3f s, parse %.3f s "
+        "(%.0f MB/s), field texts %.3f s\n",
+        r.total(), megabytes(r.bytes) / r.total(), r.readSeconds, r.parseSeconds,
+        megabytes(r.bytes) / r.parseSeconds, r.textSeconds);
 }
 
 } // namespace
@@ -189,14 +188,14 @@ int main(int argc, char **argv)
     ParseResult parsed;
     for (int run = 0; run < runs; ++run) {
         const ParseResult r = parseFile(path);
-        if (run == 0 || r.readSeconds + r.parseSeconds < parsed.readSeconds + parsed.parseSeconds)
+        if (run == 0 || r.total() < parsed.total())
             parsed = r;
     }
     printParse(parsed);
     printWorstCases();
 
     if (!args.contains("--no-python")) {
-        const QString script = QFileInfo(QStringLiteral(__FILE__)).dir().filePath("csv_dictreader.py");
+        const QString script = QDir(QStringLiteral(VANTORY_BENCH_DIR)).filePath("csv_dictreader.py");
         double seconds = 1e9;
         QString pythonRows;
         for (int run = 0; run < runs; ++run) {
@@ -210,11 +209,10 @@ int main(int argc, char **argv)
             seconds = std::min(seconds, out.value(0).toDouble());
             pythonRows = out.value(1).trimmed();
         }
-        const double ours = parsed.readSeconds + parsed.parseSeconds;
         std::printf("python csv.DictReader: %s rows in %.3f s (%.0f MB/s)\n", qPrintable(pythonRows), seconds,
                     megabytes(size) / seconds);
-        std::printf("  file to rows here is %.1f times faster, the parse alone %.1f times\n", seconds / ours,
-                    seconds / parsed.parseSeconds);
+        std::printf("  file to rows with every field's text: %.1f times as fast here\n",
+                    seconds / parsed.total());
     }
     std::printf("(peak memory of the parse alone: /usr/bin/time -v %s --parse %s)\n", argv[0],
                 qPrintable(path));

@@ -22,30 +22,39 @@
 
 namespace {
 
-// Counts what the sheet would show; a cached line costs what the sheet's cache costs.
+// Counts what the sheet would show; logged lines cost what the sheet's cache costs.
 class CountingSink final : public ZNTVantoryImportSink {
 public:
-    void log(const QString &text, bool, bool) override
+    void log(const StyledLog &text) override
     {
         QMutexLocker lock(&m_mutex);
-        characters += text.size();
-        ++lines;
+        m_cache.append(text);
+        bytes += text.size();
+        lines += text.lineCount() - 1;
     }
     void setCached(bool) override {}
-    void flushCache() override {}
+    void flushCache() override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_cache = StyledLog();
+    }
     void clearLog() override {}
     void setProgressMaximum(int) override {}
     void setProgressValue(int) override {}
     void rowsParsed(const QList<ZNTVantoryCSVRow> &, const QStringList &) override {}
     void setImportState(ZNTVantoryImportState) override {}
-    void addProduct(const std::shared_ptr<ZNTVantoryProduct> &) override { ++added; }
+    void addProducts(const QList<std::shared_ptr<ZNTVantoryProduct>> &products) override
+    {
+        added += int(products.size());
+    }
 
     qint64 lines = 0;
-    qint64 characters = 0;
+    qint64 bytes = 0;
     int added = 0;
 
 private:
     QMutex m_mutex;
+    StyledLog m_cache;
 };
 
 ArrayPtr makeCatalogue(int count)
@@ -101,9 +110,9 @@ void run(const char *title, const QString &csv, const ArrayPtr &page)
     engine->startImport();
     waitFor(*engine);
     const double import = double(timer.nsecsElapsed()) / 1e9;
-    std::printf("%-22s parse+analysis %7.3f s   import %7.3f s   %lld log lines (%.1f MB text), %d added\n",
-                title, analysis, import, static_cast<long long>(sink->lines),
-                double(sink->characters) * 2 / 1e6, sink->added);
+    std::printf("%-22s parse+analysis %7.3f s   import %7.3f s   %lld log lines (%.1f MB UTF-8), %d added\n",
+                title, analysis, import, static_cast<long long>(sink->lines), double(sink->bytes) / 1e6,
+                sink->added);
 }
 
 } // namespace

@@ -64,9 +64,8 @@ public:
     {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(2);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_longest = std::max(m_longest, m_clock.restart());
-        });
+        connect(&m_timer, &QTimer::timeout, this,
+                [this] { m_longest = std::max(m_longest, m_clock.restart()); });
     }
     void start()
     {
@@ -106,7 +105,8 @@ int runCase(const QString &file, int rows, const QString &page)
     const ZNTVantoryPtr plugin = ZNTVantory::init();
     if (page == QLatin1String("same"))
         plugin->setProducts(BenchCatalogue::makeCatalogue(rows));
-    auto *sheet = new ZNTVantoryImportWindowController(plugin, ZNTVantoryImportWindowController::WindowNibName);
+    auto *sheet =
+        new ZNTVantoryImportWindowController(plugin, ZNTVantoryImportWindowController::WindowNibName);
     sheet->window();
     QCoreApplication::processEvents();
     const double rssBefore = currentRssMegabytes();
@@ -133,14 +133,15 @@ int runCase(const QString &file, int rows, const QString &page)
 
     const int products = int(plugin->products()->count());
     if (products != rows || !alerts->shownAlerts().isEmpty()) {
-        std::fprintf(stderr, "the page holds %d products after importing %d rows (%d alerts)\n", products, rows,
-                     int(alerts->shownAlerts().size()));
+        std::fprintf(stderr, "the page holds %d products after importing %d rows (%d alerts)\n", products,
+                     rows, int(alerts->shownAlerts().size()));
         return 1;
     }
     std::printf("rows=%d page=%s analysis_s=%.3f import_s=%.3f peak_rss_mb=%.0f analysis_gap_ms=%lld "
                 "import_gap_ms=%lld rss_before_mb=%.0f log_lines=%lld\n",
-                rows, qPrintable(page), analysis, import, peakRssMegabytes(), static_cast<long long>(analysisGap),
-                static_cast<long long>(importGap), rssBefore, static_cast<long long>(analysisLines));
+                rows, qPrintable(page), analysis, import, peakRssMegabytes(),
+                static_cast<long long>(analysisGap), static_cast<long long>(importGap), rssBefore,
+                static_cast<long long>(analysisLines));
     std::fflush(stdout);
     // The process ends here; tearing down a page of many products is not what is measured.
     std::_Exit(0);
@@ -198,7 +199,8 @@ int main(int argc, char **argv)
     QStringList details;
     for (const int rows : rowCounts) {
         const QString file = QDir(dir).filePath(QStringLiteral("products-%1.csv").arg(rows));
-        if (!ZNTVantoryCSVExporter(BenchCatalogue::makeCatalogue(rows), QUrl::fromLocalFile(file)).exportCSV())
+        if (!ZNTVantoryCSVExporter(BenchCatalogue::makeCatalogue(rows), QUrl::fromLocalFile(file))
+                 .exportCSV())
             return 1;
         const double megabytes = double(QFileInfo(file).size()) / 1e6;
         for (const QString &page : {QStringLiteral("empty"), QStringLiteral("same")}) {
@@ -216,9 +218,9 @@ int main(int argc, char **argv)
                 for (auto it = run_.cbegin(); it != run_.cend(); ++it)
                     values[it.key()].append(it.value().toDouble());
             }
-            std::printf("rows=%d page=%s analysis_s=%.2f import_s=%.2f peak_rss_mb=%.0f\n", rows, qPrintable(page),
-                        median(values.value("analysis_s")), median(values.value("import_s")),
-                        median(values.value("peak_rss_mb")));
+            std::printf("rows=%d page=%s analysis_s=%.2f import_s=%.2f peak_rss_mb=%.0f\n", rows,
+                        qPrintable(page), median(values.value("analysis_s")),
+                        median(values.value("import_s")), median(values.value("peak_rss_mb")));
             std::fflush(stdout);
             details << QStringLiteral("  rows=%1 page=%2 file_mb=%3 peak_rss_per_file=%4 rss_before_mb=%5 "
                                       "longest_event_loop_gap_ms analysis=%6 import=%7 log_lines=%8")
@@ -232,6 +234,7 @@ int main(int argc, char **argv)
                            .arg(median(values.value("log_lines")), 0, 'f', 0);
         }
     }
-    std::printf("medians of %d runs each; per case:\n%s\n", runs, qPrintable(details.join(QLatin1Char('\n'))));
+    std::printf("medians of %d runs each; per case:\n%s\n", runs,
+                qPrintable(details.join(QLatin1Char('\n'))));
     return 0;
 }

@@ -4,10 +4,11 @@
 #include "Platform/ValueTransformer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
-const char16_t kDoubleQuote = u'"';
+const uchar kDoubleQuote = '"';
 
 bool isValidSeparator(const QString &separator)
 {
@@ -18,14 +19,14 @@ bool isValidSeparator(const QString &separator)
     });
 }
 
-// The line breaks among chars[from, to) as text editors count them: LF, CR LF and CR.
-qsizetype countLineBreaks(const char16_t *chars, qsizetype from, qsizetype to, qsizetype length)
+// The line breaks among bytes[from, to) as text editors count them: LF, CR LF and CR.
+qsizetype countLineBreaks(const uchar *bytes, qsizetype from, qsizetype to, qsizetype length)
 {
     qsizetype breaks = 0;
     for (qsizetype i = from; i < to; ++i) {
-        if (chars[i] == u'\n')
+        if (bytes[i] == '\n')
             ++breaks;
-        else if (chars[i] == u'\r' && (i + 1 >= length || chars[i + 1] != u'\n'))
+        else if (bytes[i] == '\r' && (i + 1 >= length || bytes[i + 1] != '\n'))
             ++breaks;
     }
     return breaks;
@@ -35,9 +36,21 @@ qsizetype countLineBreaks(const char16_t *chars, qsizetype from, qsizetype to, q
 
 ZNTVantoryCSVParser::ZNTVantoryCSVParser(const QString &csvString, const QString &separator, bool hasHeader,
                                          const QStringList &fieldNames)
-    : m_csvString(csvString)
-    , m_separator(separator)
+    : m_text(csvString.toUtf8())
 {
+    setUp(separator, hasHeader, fieldNames);
+}
+
+ZNTVantoryCSVParser::ZNTVantoryCSVParser(Utf8, const QByteArray &utf8Text, const QString &separator,
+                                         bool hasHeader, const QStringList &fieldNames)
+    : m_text(utf8Text)
+{
+    setUp(separator, hasHeader, fieldNames);
+}
+
+void ZNTVantoryCSVParser::setUp(const QString &separator, bool hasHeader, const QStringList &fieldNames)
+{
+    m_separator = separator;
     if (!isValidSeparator(m_separator)) {
         const QString reason =
             QStringLiteral("CSV separator string must not be empty and must not contain the "
@@ -47,25 +60,26 @@ ZNTVantoryCSVParser::ZNTVantoryCSVParser(const QString &csvString, const QString
                        .arg(reason));
         throw InternalInconsistencyException(reason);
     }
+    m_separatorBytes = m_separator.toUtf8();
 
-    for (char16_t c = 0x0A; c <= 0x0D; ++c)
-        m_endTextAscii[c] = true;
-    m_endTextAscii[kDoubleQuote] = true;
-    m_separatorFirst = m_separator.at(0).unicode();
-    m_separatorIsSingleChar = m_separator.size() == 1;
-    // A longer separator is matched by its failure function instead of the table, so its
-    // first character alone does not end the text.
-    if (m_separatorIsSingleChar) {
-        if (m_separatorFirst < 128)
-            m_endTextAscii[m_separatorFirst] = true;
+    for (uchar b = 0x0A; b <= 0x0D; ++b)
+        m_endTextBytes[b] = true;
+    // Where U+0085, U+2028 and U+2029 begin; other characters begin there too.
+    m_endTextBytes[0xC2] = true;
+    m_endTextBytes[0xE2] = true;
+    m_endTextBytes[kDoubleQuote] = true;
+    m_separatorIsSingleByte = m_separatorBytes.size() == 1;
+    if (m_separatorIsSingleByte) {
+        m_endTextBytes[uchar(m_separatorBytes.at(0))] = true;
     } else {
-        const qsizetype k = m_separator.size();
+        // UTF-8 is matched byte by byte: a separator's bytes stand only where it stands.
+        const qsizetype k = m_separatorBytes.size();
         m_separatorFailure.assign(size_t(k), 0);
         int matched = 0;
         for (qsizetype i = 1; i < k; ++i) {
-            while (matched > 0 && m_separator.at(i) != m_separator.at(matched))
+            while (matched > 0 && m_separatorBytes.at(i) != m_separatorBytes.at(matched))
                 matched = m_separatorFailure[size_t(matched - 1)];
-            if (m_separator.at(i) == m_separator.at(matched))
+            if (m_separatorBytes.at(i) == m_separatorBytes.at(matched))
                 ++matched;
             m_separatorFailure[size_t(i)] = matched;
         }
@@ -77,8 +91,8 @@ ZNTVantoryCSVParser::ZNTVantoryCSVParser(const QString &csvString, const QString
 
 std::optional<QList<ZNTVantoryCSVRow>> ZNTVantoryCSVParser::arrayOfParsedRows()
 {
-    m_chars = reinterpret_cast<const char16_t *>(m_csvString.constData());
-    m_length = m_csvString.size();
+    m_chars = reinterpret_cast<const uchar *>(m_text.constData());
+    m_length = m_text.size();
     m_position = 0;
     m_line = 1;
     m_unclosedQuote = -1;
@@ -116,7 +130,7 @@ std::optional<QList<ZNTVantoryCSVRow>> ZNTVantoryCSVParser::parseFile()
     }
 
     m_storage = std::make_shared<ZNTVantoryCSVRowStorage>();
-    m_storage->text = m_csvString;
+    m_storage->text = m_text;
     for (const QString &name : std::as_const(m_fieldNames))
         m_storage->appendName(name);
 
@@ -203,7 +217,7 @@ std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseField()
     // An empty field stands before a separator, a line break or the end. A newline character
     // at the position is what makes a line separator match, so its run is not read here.
     const qsizetype start = m_position;
-    if (atEnd() || isNewline(m_chars[m_position]) || parseSeparator()) {
+    if (atEnd() || newlineAt(m_position) > 0 || parseSeparator()) {
         m_position = start;
         return Text{start, start};
     }
@@ -216,17 +230,19 @@ std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseEscaped()
     if (!parseDoubleQuote())
         return std::nullopt;
     Text value{m_position, m_position};
+    // Text, separators, line breaks and doubled quotes follow each other until a lone double
+    // quote or the end, so the field runs to the next quote that is not doubled.
     for (;;) {
-        if (auto text = parseTextData())
-            appendTo(value, *text);
-        else if (auto separator = parseSeparator())
-            appendTo(value, *separator);
-        else if (auto lines = parseLineSeparator())
-            appendTo(value, *lines);
-        else if (auto quote = parseTwoDoubleQuotes())
-            appendTo(value, *quote);
-        else
+        const auto *quoteAt = static_cast<const uchar *>(
+            std::memchr(m_chars + m_position, kDoubleQuote, size_t(m_length - m_position)));
+        const qsizetype next = quoteAt ? quoteAt - m_chars : m_length;
+        m_line += countLineBreaks(m_chars, m_position, next, m_length);
+        m_position = next;
+        value.end = next;
+        const auto pair = parseTwoDoubleQuotes();
+        if (!pair)
             break;
+        appendTo(value, *pair);
     }
     // Unclosed: what was read stays read, so the scan ends at the end of the text.
     if (!parseDoubleQuote()) {
@@ -263,16 +279,12 @@ std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseDoubleQuote()
 
 std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseSeparator()
 {
-    const qsizetype k = m_separator.size();
+    const qsizetype k = m_separatorBytes.size();
     if (m_length - m_position < k)
         return std::nullopt;
-    if (m_separatorIsSingleChar) {
-        if (m_chars[m_position] != m_separatorFirst)
-            return std::nullopt;
-    } else if (!std::equal(m_chars + m_position, m_chars + m_position + k,
-                           reinterpret_cast<const char16_t *>(m_separator.constData()))) {
+    if (!std::equal(m_chars + m_position, m_chars + m_position + k,
+                    reinterpret_cast<const uchar *>(m_separatorBytes.constData())))
         return std::nullopt;
-    }
     m_position += k;
     return Text{m_position - k, m_position};
 }
@@ -280,8 +292,12 @@ std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseSeparator()
 std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseLineSeparator()
 {
     const qsizetype start = m_position;
-    while (m_position < m_length && isNewline(m_chars[m_position]))
-        ++m_position;
+    while (m_position < m_length) {
+        const int length = newlineAt(m_position);
+        if (length == 0)
+            break;
+        m_position += length;
+    }
     if (m_position == start)
         return std::nullopt;
     m_line += countLineBreaks(m_chars, start, m_position, m_length);
@@ -292,22 +308,33 @@ std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseTextData()
 {
     const qsizetype start = m_position;
     qsizetype p = m_position;
-    if (m_separatorIsSingleChar) {
-        while (p < m_length && !isEndTextCharacter(m_chars[p]))
-            ++p;
+    if (m_separatorIsSingleByte) {
+        while (p < m_length) {
+            const uchar b = m_chars[p];
+            if (!m_endTextBytes[b]) {
+                ++p;
+                continue;
+            }
+            // The first byte of a letter that is no newline character is text.
+            if ((b == 0xC2 || b == 0xE2) && newlineAt(p) == 0) {
+                ++p;
+                continue;
+            }
+            break;
+        }
     } else {
         // Stops before a newline character, a double quote or the first full separator; a
-        // partial separator is text. Each character is read once.
-        const auto *separator = reinterpret_cast<const char16_t *>(m_separator.constData());
-        const int k = int(m_separator.size());
+        // partial separator is text. Each byte is read once.
+        const auto *separator = reinterpret_cast<const uchar *>(m_separatorBytes.constData());
+        const int k = int(m_separatorBytes.size());
         int matched = 0;
         while (p < m_length) {
-            const char16_t c = m_chars[p];
-            if (c == kDoubleQuote || isNewline(c))
+            const uchar b = m_chars[p];
+            if (b == kDoubleQuote || newlineAt(p) > 0)
                 break;
-            while (matched > 0 && separator[matched] != c)
+            while (matched > 0 && separator[matched] != b)
                 matched = m_separatorFailure[size_t(matched - 1)];
-            if (separator[matched] == c)
+            if (separator[matched] == b)
                 ++matched;
             ++p;
             if (matched == k) {
@@ -332,7 +359,7 @@ void ZNTVantoryCSVParser::appendTo(Text &value, const Text &piece)
 
 QString ZNTVantoryCSVParser::textOf(const Text &text) const
 {
-    return ZNTVantoryCSVRowStorage::fieldText(m_csvString, spanOf(text));
+    return ZNTVantoryCSVRowStorage::fieldText(m_text, spanOf(text));
 }
 
 ZNTVantoryCSVRowStorage::Span ZNTVantoryCSVParser::spanOf(const Text &text)
@@ -345,13 +372,20 @@ ZNTVantoryCSVParser::Stop ZNTVantoryCSVParser::stopAt(StopReason reason, qsizety
     Stop stop;
     stop.reason = reason;
     stop.offset = offset;
-    stop.totalCharacters = m_length;
-    stop.unreadCharacters = m_length - offset;
+    stop.totalBytes = m_length;
+    stop.unreadBytes = m_length - offset;
     stop.line = 1 + countLineBreaks(m_chars, 0, offset, m_length);
     qsizetype lineStart = offset;
-    while (lineStart > 0 && m_chars[lineStart - 1] != u'\n' && m_chars[lineStart - 1] != u'\r')
+    while (lineStart > 0 && m_chars[lineStart - 1] != '\n' && m_chars[lineStart - 1] != '\r')
         --lineStart;
-    stop.column = offset - lineStart + 1;
+    // UTF-16 code units: one for each character, two for those beyond the BMP.
+    stop.column = 1;
+    for (qsizetype i = lineStart; i < offset; ++i) {
+        if ((m_chars[i] & 0xC0) != 0x80)
+            ++stop.column;
+        if (m_chars[i] >= 0xF0)
+            ++stop.column;
+    }
     // A break that ends the text ends the last line rather than starting one.
     stop.lastLine = stop.line + countLineBreaks(m_chars, offset, std::max(offset, m_length - 1), m_length);
     return stop;

@@ -1,9 +1,10 @@
 #pragma once
 // One data row of a delimited text: the field texts of one line, keyed by column name.
-// Rows of one parse share the text and the column names, so a row costs a few bytes per
-// field; a row is read-only, keeps the parsed text alive and stays valid after its reader
-// is gone.
+// Rows of one parse share the text (UTF-8) and the column names, so a row costs a few bytes
+// per field; a row is read-only, keeps the parsed text alive and stays valid after its
+// reader is gone.
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 // What the rows of one parse share. The reader appends column names while it parses; a row
 // only reads the columns it has, which never change once named.
@@ -23,14 +25,15 @@ struct ZNTVantoryCSVRowStorage {
         qsizetype length = 0;
     };
 
-    QString text;      // the parsed text, shared with the reader
+    QByteArray text;   // the parsed text as UTF-8, shared with the reader
     QStringList names; // column names in column order
     // The columns of each name, in ascending order.
     QHash<QString, QList<int>> columnsByName;
 
     void appendName(const QString &name);
-    static QString fieldText(const QString &text, const Span &span);
+    static QString fieldText(const QByteArray &text, const Span &span);
     QString fieldText(const Span &span) const { return fieldText(text, span); }
+    static void appendFieldText(const QByteArray &text, const Span &span, QString &out);
 };
 
 class ZNTVantoryCSVRow final {
@@ -61,6 +64,11 @@ public:
     QString field(int column) const;
 
     QMap<QString, QString> toMap() const;
+
+    // Every field's text, one after another in `text` (its capacity kept, its old text gone),
+    // and where each field ends: for readers that take all the fields of many rows without
+    // allocating.
+    void decodeFields(QString &text, std::vector<qsizetype> &ends) const;
 
 private:
     int columnOf(const QString &name) const;

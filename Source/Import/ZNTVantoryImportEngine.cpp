@@ -2,6 +2,7 @@
 
 #include "ZNTVantoryCSVParser.h"
 #include "ZNTVantoryImportCells.h"
+#include "ZNTVantoryImportColumns.h"
 #include "ZNTVantoryProductCSVFormat.h"
 
 #include "Host/RWMarkdown.h"
@@ -10,10 +11,14 @@
 #include "Platform/Dispatch.h"
 #include "Source/ZNTVantoryProduct.h"
 
+#include <QElapsedTimer>
+
 #include <array>
+#include <tuple>
 
 namespace Format = ZNTVantoryProductCSVFormat;
 namespace Cells = ZNTVantoryImportCells;
+using Columns = ZNTVantoryImportColumns;
 
 namespace {
 
@@ -26,9 +31,28 @@ const QString ValueKey = QStringLiteral("value");
 const QString PriceKey = QStringLiteral("price");
 const QString WeightKey = QStringLiteral("weight");
 
-ArrayPtr arrayOfStrings(const QStringList &items)
+constexpr quint8 Plain = StyledLog::Plain;
+constexpr quint8 Bold = StyledLog::Bold;
+constexpr quint8 Red = StyledLog::Red;
+constexpr quint8 BoldRed = StyledLog::Bold | StyledLog::Red;
+
+// The real pass edits the page's products on the main thread; one visit there works through
+// the rows for at most this long, so the window keeps repainting.
+constexpr qint64 kMainThreadVisitMs = 8;
+// Progress and new products reach the main thread at most this often.
+constexpr qint64 kReportIntervalMs = 15;
+// Cached lines go to the sheet's cache in pieces of about this size.
+constexpr qsizetype kLogPiece = 256 * 1024;
+
+ArrayPtr arrayOfStrings(const QList<QStringView> &items)
 {
-    return Array::fromStrings(items);
+    const ArrayPtr array = Array::create();
+    QList<Value> values;
+    values.reserve(items.size());
+    for (const QStringView item : items)
+        values.append(item.toString());
+    array->setItems(values);
+    return array;
 }
 
 Value dateValue(const QDateTime &date)
@@ -36,9 +60,38 @@ Value dateValue(const QDateTime &date)
     return date.isValid() ? Value(date) : Value();
 }
 
-bool equalsIgnoringCase(const Value &stored, const QString &text)
+bool equalsIgnoringCase(const Value &stored, QStringView text)
 {
-    return stored.isString() && stored.toString().compare(text, Qt::CaseInsensitive) == 0;
+    return stored.isString() && QStringView(stored.toString()).compare(text, Qt::CaseInsensitive) == 0;
+}
+
+bool equalsExactly(const Value &stored, QStringView text)
+{
+    return !stored.isNull() && QStringView(stored.toString()) == text;
+}
+
+// An option value item "[name][price][weight]" in its parts: every "][" divides, every other
+// bracket goes.
+QList<QStringView> optionValueParts(QStringView item, QString &buffer)
+{
+    buffer.resize(0);
+    std::vector<qsizetype> ends;
+    for (qsizetype i = 0; i < item.size(); ++i) {
+        if (item[i] == u']' && i + 1 < item.size() && item[i + 1] == u'[') {
+            ends.push_back(buffer.size());
+            ++i;
+        } else if (item[i] != u'[' && item[i] != u']') {
+            buffer.append(item[i]);
+        }
+    }
+    ends.push_back(buffer.size());
+    QList<QStringView> parts;
+    qsizetype start = 0;
+    for (const qsizetype end : ends) {
+        parts.append(QStringView(buffer).mid(start, end - start));
+        start = end;
+    }
+    return parts;
 }
 
 } // namespace
@@ -48,272 +101,358 @@ class ZNTVantoryImportEngine::Pass final {
 public:
     Pass(ZNTVantoryImportEngine &engine, bool analysis)
         : m_engine(engine)
-        , m_sink(*engine.m_sink)
+        , m_sink(engine.m_sink)
         , m_analysis(analysis)
+        , m_columns(engine.m_fieldNames)
     {}
 
     void run();
 
 private:
-    void log(const QString &text, bool bold = false, bool red = false) { m_sink.log(text, bold, red); }
+    enum class RowEnd { Next, Stop };
+
+    template <typename... Parts> void log(quint8 style, const Parts &...parts)
+    {
+        m_log.appendParts(style, parts...);
+    }
+    void logFoundLabel(const QString &column) { log(Bold, u"Found '", column, u"': "); }
+    void logFound(const QString &column, QStringView text)
+    {
+        logFoundLabel(column);
+        log(Plain, u"'", text, u"'\n");
+    }
     void logFound(const QString &column, const Value &value)
     {
-        log(QStringLiteral("Found '%1': ").arg(column), true);
-        log(QStringLiteral("'%1'\n").arg(Cells::description(value)));
+        logFound(column, QStringView(Cells::description(value)));
     }
-    bool hasColumn(const QString &column) const { return m_engine.m_fieldNames.contains(column); }
+    void logFound(const QString &column, bool flag) { logFound(column, QStringView(flag ? u"1" : u"0")); }
+    void logFound(const QString &column, const QList<QStringView> &items)
+    {
+        logFoundLabel(column);
+        log(Plain, u"'");
+        Cells::appendList(m_log, items);
+        log(Plain, u"'\n");
+    }
+    // Hands the lines logged so far to the sheet's log (or its cache). While the log is
+    // cached, lines go in pieces large enough to be shared rather than copied.
+    void commitLog(bool whole = true)
+    {
+        if (m_log.isEmpty() || (!whole && m_log.size() < kLogPiece))
+            return;
+        m_sink->log(m_log);
+        m_log.clear();
+    }
 
-    void processRow(const ZNTVantoryCSVRow &row, const ZNTVantoryProductPtr &product);
-    void applyProductColumns(const ZNTVantoryCSVRow &row, const ZNTVantoryProductPtr &product);
-    void applyVersionSlot(const ZNTVantoryCSVRow &row, const ZNTVantoryProductPtr &product, int slot);
-    void applyOptionSlot(const ZNTVantoryCSVRow &row, const ZNTVantoryProductPtr &product, int slot);
-    void applyOptionValues(const QString &column, const QString &cell, const DictionaryPtr &option);
+    void readRow(int index);
+    RowEnd processRow(int index);
+    void applyColumns(const ZNTVantoryProductPtr &product);
+    void applyProductColumns(const ZNTVantoryProductPtr &product);
+    void applyVersionSlot(const ZNTVantoryProductPtr &product, const Columns::Version &columns);
+    void applyOptionSlot(const ZNTVantoryProductPtr &product, const Columns::Option &columns);
+    void applyOptionValues(const QString &column, QStringView cell, const DictionaryPtr &option);
+    void reportProgress(int row);
+    void handOverNewProducts();
 
     ZNTVantoryImportEngine &m_engine;
-    ZNTVantoryImportSink &m_sink;
+    const std::shared_ptr<ZNTVantoryImportSink> m_sink;
     const bool m_analysis;
+    const Columns m_columns;
+    ZNTVantoryImportRowCells m_cells;
+    Cells::Dates m_dates;
+    StyledLog m_log;
+    QString m_scratch;
+
+    // The row read last: its main SKU and the page's product that holds it.
+    int m_readRow = -1;
+    QString m_mainSKU;
+    ZNTVantoryProductPtr m_existing;
+
+    QElapsedTimer m_clock;
+    qint64 m_progressAt = -kReportIntervalMs;
+    qint64 m_handedOverAt = 0;
+    QList<ZNTVantoryProductPtr> m_newProducts;
 };
 
 void ZNTVantoryImportEngine::Pass::run()
 {
-    const std::shared_ptr<ZNTVantoryImportSink> sink = m_engine.m_sink;
+    m_clock.start();
+    const std::shared_ptr<ZNTVantoryImportSink> sink = m_sink;
     Dispatch::mainQueue().async([sink] { sink->clearLog(); });
-    log(m_analysis ? QStringLiteral("Analyzing CSV file...\n") : QStringLiteral("Starting import...\n"),
-        true);
+    log(Bold, m_analysis ? u"Analyzing CSV file...\n" : u"Starting import...\n");
     // Rows after the reader's stop are missing: say so before anything counts them.
     if (m_engine.m_readStop.stoppedEarly())
-        log(readStopText(m_engine.m_readStop) + QLatin1Char('\n'), true, true);
+        log(BoldRed, readStopText(m_engine.m_readStop), u"\n");
 
     const std::optional<QList<ZNTVantoryCSVRow>> &rows = m_engine.m_parsedArray;
-    if (!rows || rows->isEmpty() || !hasColumn(Format::VersionSKU)) {
-        log(QStringLiteral("CSV doesn't containg valid 'versionSKU' data. Please check your CSV file "
-                           "format. Import aborted.\n"),
-            true, true);
+    if (!rows || rows->isEmpty() || !m_columns.versions[0].sku.exists()) {
+        log(BoldRed,
+            u"CSV doesn't containg valid 'versionSKU' data. Please check your CSV file format. Import "
+            u"aborted.\n");
+        commitLog();
         return;
     }
 
     const int rowCount = int(rows->size());
-    log(QStringLiteral("CSV contains header at line 1 and %1 data lines with keys: ").arg(rowCount), true);
-    log(Cells::description(arrayOfStrings(m_engine.m_fieldNames)) + QLatin1Char('\n'));
+    log(Bold, u"CSV contains header at line 1 and ", QString::number(rowCount), u" data lines with keys: ");
+    Cells::appendList(m_log,
+                      QList<QStringView>(m_engine.m_fieldNames.cbegin(), m_engine.m_fieldNames.cend()));
+    log(Plain, u"\n");
+    commitLog();
 
-    m_sink.setCached(true);
+    m_sink->setCached(true);
     Dispatch::mainQueue().async([sink, rowCount] { sink->setProgressMaximum(rowCount); });
 
-    for (int n = 1; n <= rowCount; ++n) {
-        const ZNTVantoryCSVRow &row = rows->at(n - 1);
-        Dispatch::mainQueue().async([sink, n] { sink->setProgressValue(n); });
-        // The file's line, so the author finds the row in an editor even after quoted
-        // fields that span lines.
-        log(QStringLiteral("\nReading CSV line %1\n").arg(row.lineNumber()), true);
-
-        const QString mainSKU = Cells::trimmedText(row.value(Format::VersionSKU));
-        if (mainSKU.isEmpty()) {
-            log(QStringLiteral("Found empty main SKU for key %1: ").arg(Format::VersionSKU), true, true);
-            log(QStringLiteral("aborting product import."), false, true);
-            break;
-        }
-
-        const ZNTVantoryProductPtr existing = m_engine.m_productDictionary.value(mainSKU);
-        if (existing) {
-            log(m_analysis ? QStringLiteral("\nImport will edit existing product with SKU: ")
-                           : QStringLiteral("\nEditing existing product with SKU: "),
-                true);
-            log(QStringLiteral("'%1'\n").arg(mainSKU));
-            if (m_analysis)
-                processRow(row, existing);
-            else
-                // The editor observes the page's products on the main thread: edit them there.
-                Dispatch::syncOnMain([&] { processRow(row, existing); });
+    int row = 0;
+    bool stopped = false;
+    while (row < rowCount && !stopped) {
+        readRow(row);
+        if (m_analysis || !m_existing) {
+            stopped = processRow(row++) == RowEnd::Stop;
             continue;
         }
-
-        log(m_analysis ? QStringLiteral("\nImport will create new product with SKU: ")
-                       : QStringLiteral("\nCreating new product with SKU: "),
-            true);
-        log(QStringLiteral("'%1'\n").arg(mainSKU));
-        if (m_analysis) {
-            processRow(row, nullptr);
-            continue;
-        }
-        // Nobody else sees the new product until it is added, so it is built here.
-        const ZNTVantoryProductPtr product = ZNTVantoryProduct::create();
-        product->versions()->clear();
-        processRow(row, product);
-        Dispatch::mainQueue().async([sink, product] { sink->addProduct(product); });
+        // The editor observes the page's products on the main thread: edit them there. Products
+        // made before are handed over first, so the page gets them in the rows' order.
+        handOverNewProducts();
+        Dispatch::syncOnMain([&] {
+            QElapsedTimer visit;
+            visit.start();
+            do {
+                stopped = processRow(row++) == RowEnd::Stop;
+            } while (!stopped && row < rowCount && visit.elapsed() < kMainThreadVisitMs &&
+                     (readRow(row), true));
+        });
     }
 
-    m_sink.flushCache();
-    m_sink.setCached(false);
+    handOverNewProducts();
+    commitLog();
+    m_sink->flushCache();
+    m_sink->setCached(false);
 }
 
-void ZNTVantoryImportEngine::Pass::processRow(const ZNTVantoryCSVRow &row,
-                                              const ZNTVantoryProductPtr &product)
+void ZNTVantoryImportEngine::Pass::readRow(int index)
 {
-    applyProductColumns(row, product);
-    for (int slot = 0; slot < Format::ImportedGroups; ++slot)
-        applyVersionSlot(row, product, slot);
-    for (int slot = 0; slot < Format::ImportedGroups; ++slot)
-        applyOptionSlot(row, product, slot);
+    if (m_readRow == index)
+        return;
+    m_readRow = index;
+    m_cells.read(m_engine.m_parsedArray->at(index));
+    m_mainSKU = Cells::trimmedText(m_cells.cell(m_columns.versions[0].sku)).toString();
+    m_existing = m_mainSKU.isEmpty() ? nullptr : m_engine.m_productDictionary.value(m_mainSKU);
 }
 
-void ZNTVantoryImportEngine::Pass::applyProductColumns(const ZNTVantoryCSVRow &row,
-                                                       const ZNTVantoryProductPtr &product)
+ZNTVantoryImportEngine::Pass::RowEnd ZNTVantoryImportEngine::Pass::processRow(int index)
+{
+    readRow(index);
+    reportProgress(index + 1);
+    // The file's line, so the author finds the row in an editor even after quoted fields that
+    // span lines.
+    log(Bold, u"\nReading CSV line ", QString::number(m_engine.m_parsedArray->at(index).lineNumber()), u"\n");
+
+    if (m_mainSKU.isEmpty()) {
+        log(BoldRed, u"Found empty main SKU for key ", Format::VersionSKU, u": ");
+        log(Red, u"aborting product import.");
+        return RowEnd::Stop;
+    }
+
+    if (m_existing) {
+        log(Bold, m_analysis ? u"\nImport will edit existing product with SKU: "
+                             : u"\nEditing existing product with SKU: ");
+        log(Plain, u"'", m_mainSKU, u"'\n");
+        applyColumns(m_existing);
+    } else if (m_analysis) {
+        log(Bold, u"\nImport will create new product with SKU: ");
+        log(Plain, u"'", m_mainSKU, u"'\n");
+        applyColumns(nullptr);
+    } else {
+        log(Bold, u"\nCreating new product with SKU: ");
+        log(Plain, u"'", m_mainSKU, u"'\n");
+        // Nobody else sees the new product until it is handed over, so it is built here.
+        const ZNTVantoryProductPtr product = ZNTVantoryProduct::create();
+        product->versions()->clear();
+        applyColumns(product);
+        m_newProducts.append(product);
+        if (m_clock.elapsed() - m_handedOverAt >= kReportIntervalMs)
+            handOverNewProducts();
+    }
+    commitLog(false);
+    return RowEnd::Next;
+}
+
+void ZNTVantoryImportEngine::Pass::reportProgress(int row)
+{
+    // One report per row would wake the main thread for every row.
+    const int rowCount = int(m_engine.m_parsedArray->size());
+    const qint64 now = m_clock.elapsed();
+    if (row != rowCount && now - m_progressAt < kReportIntervalMs)
+        return;
+    m_progressAt = now;
+    Dispatch::mainQueue().async([sink = m_sink, row] { sink->setProgressValue(row); });
+}
+
+void ZNTVantoryImportEngine::Pass::handOverNewProducts()
+{
+    m_handedOverAt = m_clock.elapsed();
+    if (m_newProducts.isEmpty())
+        return;
+    Dispatch::mainQueue().async(
+        [sink = m_sink, products = std::exchange(m_newProducts, {})] { sink->addProducts(products); });
+}
+
+void ZNTVantoryImportEngine::Pass::applyColumns(const ZNTVantoryProductPtr &product)
+{
+    applyProductColumns(product);
+    for (const Columns::Version &version : m_columns.versions)
+        applyVersionSlot(product, version);
+    for (const Columns::Option &option : m_columns.options)
+        applyOptionSlot(product, option);
+}
+
+void ZNTVantoryImportEngine::Pass::applyProductColumns(const ZNTVantoryProductPtr &product)
 {
     // The real pass always has a product; the analysis pass writes nothing.
     const ZNTVantoryProductPtr target = m_analysis ? nullptr : product;
+    const Columns &c = m_columns;
 
-    if (row.contains(Format::ProductExportEnabled)) {
-        const bool enabled = Cells::yesNo(row.value(Format::ProductExportEnabled));
-        logFound(Format::ProductExportEnabled, enabled);
+    if (m_cells.has(c.exportEnabled)) {
+        const bool enabled = Cells::yesNo(m_cells.cell(c.exportEnabled));
+        logFound(c.exportEnabled.name, enabled);
         if (target)
             target->setExportState(enabled ? 1 : 0);
     }
-    if (row.contains(Format::ProductExportState)) {
-        const Value state = Cells::plainNumber(row.value(Format::ProductExportState));
-        logFound(Format::ProductExportState, state);
+    if (m_cells.has(c.exportState)) {
+        const Value state = Cells::plainNumber(m_cells.cell(c.exportState));
+        logFound(c.exportState.name, state);
         // The product holds a number; "no state" is 0, which is also how it publishes.
         if (target)
             target->setExportState(state.toInt());
     }
-    if (row.contains(Format::ProductCreationDate)) {
-        const QDateTime created = Cells::date(row.value(Format::ProductCreationDate));
-        logFound(Format::ProductCreationDate, dateValue(created));
+    if (m_cells.has(c.creationDate)) {
+        const QDateTime created = m_dates.date(m_cells.cell(c.creationDate));
+        logFound(c.creationDate.name, QStringView(m_dates.description(created)));
         if (target)
             target->setCreationDate(created);
     }
 
-    const QString name = Cells::trimmedText(row.value(Format::ProductName));
+    const QStringView name = Cells::trimmedText(m_cells.cell(c.name));
     if (name.isEmpty()) {
-        log(QStringLiteral("Invalid product name for key '%1': ").arg(Format::ProductName), true, true);
-        log(QStringLiteral("empty product name."), false, true);
+        log(BoldRed, u"Invalid product name for key '", c.name.name, u"': ");
+        log(Red, u"empty product name.");
     } else {
-        logFound(Format::ProductName, name);
+        logFound(c.name.name, name);
         if (target)
-            target->setName(name);
+            target->setName(name.toString());
     }
 
-    const QString categories = row.value(Format::ProductCategories);
-    if (!categories.isEmpty()) {
-        const QStringList parts = Cells::list(categories);
-        logFound(Format::ProductCategories, arrayOfStrings(parts));
+    for (const auto &[column, setter] : {std::pair{&c.categories, &ZNTVantoryProduct::setCategories},
+                                         std::pair{&c.tags, &ZNTVantoryProduct::setTags}}) {
+        const QStringView cell = m_cells.cell(*column);
+        if (cell.isEmpty())
+            continue;
+        const QList<QStringView> parts = Cells::list(cell);
+        logFound(column->name, parts);
         if (target)
-            target->setCategories(arrayOfStrings(parts));
-    }
-    const QString tags = row.value(Format::ProductTags);
-    if (!tags.isEmpty()) {
-        const QStringList parts = Cells::list(tags);
-        logFound(Format::ProductTags, arrayOfStrings(parts));
-        if (target)
-            target->setTags(arrayOfStrings(parts));
+            (target.get()->*setter)(arrayOfStrings(parts));
     }
 
-    const QString shortDescription = Cells::trimmedText(row.value(Format::ProductShortDescription));
+    const QStringView shortDescription = Cells::trimmedText(m_cells.cell(c.shortDescription));
     if (!shortDescription.isEmpty()) {
-        logFound(Format::ProductShortDescription, shortDescription);
+        logFound(c.shortDescription.name, shortDescription);
         if (target)
-            target->setShortDescription(shortDescription);
+            target->setShortDescription(shortDescription.toString());
     }
-    const QString markdown = Cells::trimmedText(row.value(Format::ProductLongDescriptionMarkdown));
+    const QString markdown = Cells::trimmedText(m_cells.cell(c.markdown)).toString();
     if (!markdown.isEmpty()) {
-        logFound(Format::ProductLongDescriptionMarkdown, markdown);
+        logFound(c.markdown.name, QStringView(markdown));
         if (target) {
             target->setLongDescriptionEditorType(ZNTVantoryProduct::Markdown);
             target->setLongDescriptionMarkdown(markdown);
             target->setLongDescriptionHTML(RWMarkdown::htmlString(target->longDescriptionMarkdown()));
         }
     }
-    const QString html = Cells::trimmedText(row.value(Format::ProductLongDescriptionHTML));
+    const QStringView html = Cells::trimmedText(m_cells.cell(c.html));
     if (!html.isEmpty()) {
-        logFound(Format::ProductLongDescriptionHTML, html);
+        logFound(c.html.name, html);
         if (target) {
             target->setLongDescriptionEditorType(ZNTVantoryProduct::HTML);
-            target->setLongDescriptionHTML(html);
+            target->setLongDescriptionHTML(html.toString());
         }
     }
 
-    const QString resources = row.value(Format::ProductResources);
+    const QStringView resources = m_cells.cell(c.resources);
     if (!resources.isEmpty()) {
-        const QStringList paths = Cells::list(resources);
-        logFound(Format::ProductResources, arrayOfStrings(paths));
+        const QList<QStringView> paths = Cells::list(resources);
+        logFound(c.resources.name, paths);
         if (target) {
             const ArrayPtr entries = Array::create();
-            for (const QString &path : paths)
-                entries->append(Dictionary::create(
-                    {{QStringLiteral("identifier"), QStringLiteral("URL")}, {QStringLiteral("path"), path}}));
+            for (const QStringView path : paths)
+                entries->append(Dictionary::create({{QStringLiteral("identifier"), QStringLiteral("URL")},
+                                                    {QStringLiteral("path"), path.toString()}}));
             target->setResources(entries);
         }
     }
 }
 
-void ZNTVantoryImportEngine::Pass::applyVersionSlot(const ZNTVantoryCSVRow &row,
-                                                    const ZNTVantoryProductPtr &product, int slot)
+void ZNTVantoryImportEngine::Pass::applyVersionSlot(const ZNTVantoryProductPtr &product,
+                                                    const Columns::Version &c)
 {
-    const QString skuColumn = Format::column(Format::VersionSKU, slot);
-    if (!hasColumn(skuColumn))
+    if (!c.sku.exists())
         return;
-    const QString sku = Cells::trimmedText(row.value(skuColumn));
+    const QStringView sku = Cells::trimmedText(m_cells.cell(c.sku));
     if (sku.isEmpty()) {
-        log(QStringLiteral("Invalid SKU for key '%1': ").arg(skuColumn), true);
-        log(QStringLiteral("aborting version import.\n"));
+        log(Bold, u"Invalid SKU for key '", c.sku.name, u"': ");
+        log(Plain, u"aborting version import.\n");
         return;
     }
-    logFound(skuColumn, sku);
+    logFound(c.sku.name, sku);
 
     DictionaryPtr version;
     if (product) {
         for (const Value &item : *product->versions()) {
             const DictionaryPtr candidate = item.toDictionary();
-            const Value stored = candidate ? candidate->value(SKUKey) : Value();
             // As the product map reads SKUs: by their text.
-            if (!stored.isNull() && stored.toString() == sku) {
+            if (candidate && equalsExactly(candidate->value(SKUKey), sku)) {
                 version = candidate;
                 break;
             }
         }
     }
     if (version) {
-        log(m_analysis ? QStringLiteral("Import will edit existing version with SKU: ")
-                       : QStringLiteral("Editing existing version with SKU: "),
-            true);
+        log(Bold, m_analysis ? u"Import will edit existing version with SKU: "
+                             : u"Editing existing version with SKU: ");
     } else {
-        log(m_analysis ? QStringLiteral("Import will create new version with SKU: ")
-                       : QStringLiteral("Creating new version with SKU: "),
-            true);
+        log(Bold,
+            m_analysis ? u"Import will create new version with SKU: " : u"Creating new version with SKU: ");
         if (!m_analysis) {
             version = ZNTVantoryProduct::defaultVersion();
-            version->setValue(sku, SKUKey);
+            version->setValue(sku.toString(), SKUKey);
             product->versions()->append(version);
         }
     }
-    log(QStringLiteral("'%1'\n").arg(sku));
+    log(Plain, u"'", sku, u"'\n");
     const DictionaryPtr target = m_analysis ? nullptr : version;
 
-    const QString nameColumn = Format::column(Format::VersionName, slot);
-    const QString name = Cells::trimmedText(row.value(nameColumn));
+    const QStringView name = Cells::trimmedText(m_cells.cell(c.name));
     if (name.isEmpty()) {
-        log(QStringLiteral("Found invalid version name in key '%1': ").arg(nameColumn), true, true);
-        log(QStringLiteral("empty version name.\n"), false, true);
+        log(BoldRed, u"Found invalid version name in key '", c.name.name, u"': ");
+        log(Red, u"empty version name.\n");
     } else {
-        logFound(nameColumn, name);
+        logFound(c.name.name, name);
         if (target)
-            target->setValue(name, NameKey);
+            target->setValue(name.toString(), NameKey);
     }
 
     struct NumberColumn {
-        const QString &base;
-        QString key;
-        Value (*read)(const QString &);
+        const Columns::Column &column;
+        const QString &key;
+        Value (*read)(QStringView);
     };
-    const std::array<NumberColumn, 3> numbers{
-        {{Format::VersionPrice, PriceKey, Cells::decimalNumber},
-         {Format::VersionQuantity, QStringLiteral("quantity"), Cells::plainNumber},
-         {Format::VersionWeight, WeightKey, Cells::decimalNumber}}};
-    for (const NumberColumn &number : numbers) {
-        const QString column = Format::column(number.base, slot);
-        if (!row.contains(column))
+    static const QString QuantityKey = QStringLiteral("quantity");
+    for (const NumberColumn &number : {NumberColumn{c.price, PriceKey, Cells::decimalNumber},
+                                       NumberColumn{c.quantity, QuantityKey, Cells::plainNumber},
+                                       NumberColumn{c.weight, WeightKey, Cells::decimalNumber}}) {
+        if (!m_cells.has(number.column))
             continue;
-        const Value value = number.read(row.value(column));
-        logFound(column, value);
+        const Value value = number.read(m_cells.cell(number.column));
+        logFound(number.column.name, value);
         if (target)
             target->setValue(value, number.key);
     }
@@ -321,15 +460,13 @@ void ZNTVantoryImportEngine::Pass::applyVersionSlot(const ZNTVantoryCSVRow &row,
     // A slot without these columns still sets the delivery: not digital, shipped.
     bool digital = false;
     bool shipping = true;
-    const QString digitalColumn = Format::column(Format::VersionDigital, slot);
-    if (row.contains(digitalColumn)) {
-        digital = Cells::yesNo(row.value(digitalColumn));
-        logFound(digitalColumn, digital);
+    if (m_cells.has(c.digital)) {
+        digital = Cells::yesNo(m_cells.cell(c.digital));
+        logFound(c.digital.name, digital);
     }
-    const QString shippingColumn = Format::column(Format::VersionShipping, slot);
-    if (row.contains(shippingColumn)) {
-        shipping = Cells::yesNo(row.value(shippingColumn));
-        logFound(shippingColumn, shipping);
+    if (m_cells.has(c.shipping)) {
+        shipping = Cells::yesNo(m_cells.cell(c.shipping));
+        logFound(c.shipping.name, shipping);
     }
     if (target) {
         // The delivery's other keys (the chosen download files) have no column and are kept.
@@ -338,41 +475,42 @@ void ZNTVantoryImportEngine::Pass::applyVersionSlot(const ZNTVantoryCSVRow &row,
             delivery = ZNTVantoryProduct::defaultDelivery();
             target->setValue(delivery, DeliveryKey);
         }
-        delivery->setValue(digital, QStringLiteral("digital"));
-        delivery->setValue(shipping, QStringLiteral("shipping"));
+        static const QString DigitalKey = QStringLiteral("digital");
+        static const QString ShippingKey = QStringLiteral("shipping");
+        delivery->setValue(digital, DigitalKey);
+        delivery->setValue(shipping, ShippingKey);
     }
 
-    for (const QString &base : {Format::VersionTaxes, Format::VersionAvailable}) {
-        const QString column = Format::column(base, slot);
-        if (!row.contains(column))
+    static const QString TaxesKey = QStringLiteral("taxes");
+    static const QString AvailableKey = QStringLiteral("available");
+    for (const auto &[column, key] :
+         {std::pair{&c.taxes, &TaxesKey}, std::pair{&c.available, &AvailableKey}}) {
+        if (!m_cells.has(*column))
             continue;
-        const bool flag = Cells::yesNo(row.value(column));
-        logFound(column, flag);
+        const bool flag = Cells::yesNo(m_cells.cell(*column));
+        logFound(column->name, flag);
         if (target)
-            target->setValue(flag, base == Format::VersionTaxes ? QStringLiteral("taxes")
-                                                                : QStringLiteral("available"));
+            target->setValue(flag, *key);
     }
 }
 
-void ZNTVantoryImportEngine::Pass::applyOptionSlot(const ZNTVantoryCSVRow &row,
-                                                   const ZNTVantoryProductPtr &product, int slot)
+void ZNTVantoryImportEngine::Pass::applyOptionSlot(const ZNTVantoryProductPtr &product,
+                                                   const Columns::Option &c)
 {
-    const QString typeColumn = Format::column(Format::OptionType, slot);
-    if (!hasColumn(typeColumn))
+    if (!c.type.exists())
         return;
-    const QString type = Cells::trimmedText(row.value(typeColumn)).toLower();
+    const QString type = Cells::trimmedText(m_cells.cell(c.type)).toString().toLower();
     if (!ZNTVantoryImportEngine::isValidOptionType(type)) {
         // An empty type is how a row without this option reads; it is not shown as an error.
-        const bool red = !type.isEmpty();
-        log(QStringLiteral("Found invalid option type for key '%1': ").arg(typeColumn), true, red);
-        log(QStringLiteral("'%1' (aborting option import)\n").arg(type), false, red);
+        const quint8 red = type.isEmpty() ? 0 : Red;
+        log(Bold | red, u"Found invalid option type for key '", c.type.name, u"': ");
+        log(red, u"'", type, u"' (aborting option import)\n");
         return;
     }
-    const QString nameColumn = Format::column(Format::OptionName, slot);
-    const QString name = Cells::trimmedText(row.value(nameColumn));
+    const QStringView name = Cells::trimmedText(m_cells.cell(c.name));
     if (name.isEmpty()) {
-        log(QStringLiteral("Found empty option name for key '%1': ").arg(nameColumn), true);
-        log(QStringLiteral("aborting option import.\n"));
+        log(Bold, u"Found empty option name for key '", c.name.name, u"': ");
+        log(Plain, u"aborting option import.\n");
         return;
     }
 
@@ -388,79 +526,74 @@ void ZNTVantoryImportEngine::Pass::applyOptionSlot(const ZNTVantoryCSVRow &row,
         }
     }
     if (option) {
-        log(m_analysis ? QStringLiteral("Import will edit existing option with name: ")
-                       : QStringLiteral("Editing existing option with name: "),
-            true);
+        log(Bold, m_analysis ? u"Import will edit existing option with name: "
+                             : u"Editing existing option with name: ");
     } else {
-        log(m_analysis ? QStringLiteral("Import will create new option with name: ")
-                       : QStringLiteral("Creating new option with name: "),
-            true);
+        log(Bold,
+            m_analysis ? u"Import will create new option with name: " : u"Creating new option with name: ");
         if (!m_analysis) {
             option = ZNTVantoryProduct::defaultOption();
             option->setValue(type, TypeKey);
-            option->setValue(name, NameKey);
+            option->setValue(name.toString(), NameKey);
             product->options()->append(option);
         }
     }
-    log(QStringLiteral("'%1' (type is '%2')\n").arg(name, type));
+    log(Plain, u"'", name, u"' (type is '", type, u"')\n");
     const DictionaryPtr target = m_analysis ? nullptr : option;
 
-    const QString requiredColumn = Format::column(Format::OptionRequired, slot);
-    if (row.contains(requiredColumn)) {
-        const bool required = Cells::yesNo(row.value(requiredColumn));
-        logFound(requiredColumn, required);
+    if (m_cells.has(c.required)) {
+        const bool required = Cells::yesNo(m_cells.cell(c.required));
+        logFound(c.required.name, required);
+        static const QString RequiredKey = QStringLiteral("required");
         if (target)
-            target->setValue(required, QStringLiteral("required"));
+            target->setValue(required, RequiredKey);
     }
-    for (const auto &[base, key] : {std::pair{Format::OptionMin, QStringLiteral("min")},
-                                    std::pair{Format::OptionMax, QStringLiteral("max")}}) {
-        const QString column = Format::column(base, slot);
-        if (!row.contains(column))
+    static const QString MinKey = QStringLiteral("min");
+    static const QString MaxKey = QStringLiteral("max");
+    for (const auto &[column, key] : {std::pair{&c.min, &MinKey}, std::pair{&c.max, &MaxKey}}) {
+        if (!m_cells.has(*column))
             continue;
-        const Value value = Cells::decimalNumber(row.value(column));
-        logFound(column, value);
+        const Value value = Cells::decimalNumber(m_cells.cell(*column));
+        logFound(column->name, value);
         if (target)
-            target->setValue(value, key);
+            target->setValue(value, *key);
     }
-    for (const auto &[base, key] : {std::pair{Format::OptionMinDate, QStringLiteral("minDate")},
-                                    std::pair{Format::OptionMaxDate, QStringLiteral("maxDate")}}) {
-        const QString column = Format::column(base, slot);
-        if (!row.contains(column))
+    static const QString MinDateKey = QStringLiteral("minDate");
+    static const QString MaxDateKey = QStringLiteral("maxDate");
+    static const QString MinDateEnabledKey = QStringLiteral("minDateEnabled");
+    static const QString MaxDateEnabledKey = QStringLiteral("maxDateEnabled");
+    for (const auto &[column, key, enabledKey] : {std::tuple{&c.minDate, &MinDateKey, &MinDateEnabledKey},
+                                                  std::tuple{&c.maxDate, &MaxDateKey, &MaxDateEnabledKey}}) {
+        if (!m_cells.has(*column))
             continue;
-        const QDateTime limit = Cells::date(row.value(column));
-        logFound(column, dateValue(limit));
+        const QDateTime limit = m_dates.date(m_cells.cell(*column));
+        logFound(column->name, QStringView(m_dates.description(limit)));
         if (target) {
-            target->setValue(dateValue(limit), key);
-            target->setValue(limit.isValid(), key + QStringLiteral("Enabled"));
+            target->setValue(dateValue(limit), *key);
+            target->setValue(limit.isValid(), *enabledKey);
         }
     }
 
-    const QString valuesColumn = Format::column(Format::OptionValues, slot);
-    const QString values = row.value(valuesColumn);
+    const QStringView values = m_cells.cell(c.values);
     if (!values.isEmpty())
-        applyOptionValues(valuesColumn, values, option);
+        applyOptionValues(c.values.name, values, option);
 }
 
-void ZNTVantoryImportEngine::Pass::applyOptionValues(const QString &column, const QString &cell,
+void ZNTVantoryImportEngine::Pass::applyOptionValues(const QString &column, QStringView cell,
                                                      const DictionaryPtr &option)
 {
-    for (const QString &item : Cells::list(cell)) {
-        QString joined = item;
-        joined.replace(QStringLiteral("]["), QStringLiteral("|"));
-        joined.remove(u'[');
-        joined.remove(u']');
-        const QStringList parts = joined.split(u'|');
+    for (const QStringView item : Cells::list(cell)) {
+        const QList<QStringView> parts = optionValueParts(item, m_scratch);
         if (parts.size() != 3) {
-            log(QStringLiteral("Found invalid option values for key '%1': ").arg(column), true);
-            log(QStringLiteral("Expecting %1 tokens, found %2. Aborting option value import.\n")
-                    .arg(3)
-                    .arg(parts.size()));
+            log(Bold, u"Found invalid option values for key '", column, u"': ");
+            log(Plain, u"Expecting 3 tokens, found ", QString::number(parts.size()),
+                u". Aborting option value import.\n");
             continue;
         }
-        const QString name = Cells::trimmedText(parts.at(0));
+        const QStringView name = Cells::trimmedText(parts.at(0));
         if (name.isEmpty()) {
-            log(QStringLiteral("Found invalid option value name in '%1': ").arg(item), true, true);
-            log(QStringLiteral("empty option value name. Aborting option value import.\n"), false, true);
+            log(BoldRed, u"Found invalid option value name in '", item, u"': ");
+            log(Red, u"empty option value name. Aborting option value import.\n");
             continue;
         }
 
@@ -476,34 +609,32 @@ void ZNTVantoryImportEngine::Pass::applyOptionValues(const QString &column, cons
             }
         }
         if (value) {
-            log(m_analysis ? QStringLiteral("Import will edit existing option value with name: ")
-                           : QStringLiteral("Editing existing option value with name: "),
-                true);
+            log(Bold, m_analysis ? u"Import will edit existing option value with name: "
+                                 : u"Editing existing option value with name: ");
         } else {
-            log(m_analysis ? QStringLiteral("Import will create new option value with name: ")
-                           : QStringLiteral("Creating new option value with name: "),
-                true);
+            log(Bold, m_analysis ? u"Import will create new option value with name: "
+                                 : u"Creating new option value with name: ");
             if (!m_analysis) {
                 if (!list) {
                     list = Array::create();
                     option->setValue(list, ValuesKey);
                 }
                 value = ZNTVantoryProduct::defaultOptionValue();
-                value->setValue(name, ValueKey);
+                value->setValue(name.toString(), ValueKey);
                 list->append(value);
             }
         }
-        log(QStringLiteral("'%1'\n").arg(name));
+        log(Plain, u"'", name, u"'\n");
         const DictionaryPtr target = m_analysis ? nullptr : value;
 
         const Value price = Cells::decimalNumber(parts.at(1));
-        log(QStringLiteral("Found option value price in '%1': ").arg(item), true);
-        log(QStringLiteral("'%1'\n").arg(Cells::description(price)));
+        log(Bold, u"Found option value price in '", item, u"': ");
+        log(Plain, u"'", Cells::description(price), u"'\n");
         if (target)
             target->setValue(price, PriceKey);
         const Value weight = Cells::decimalNumber(parts.at(2));
-        log(QStringLiteral("Found option value weight in '%1': ").arg(item), true);
-        log(QStringLiteral("'%1'\n").arg(Cells::description(weight)));
+        log(Bold, u"Found option value weight in '", item, u"': ");
+        log(Plain, u"'", Cells::description(weight), u"'\n");
         if (target)
             target->setValue(weight, WeightKey);
     }
@@ -566,16 +697,14 @@ QString ZNTVantoryImportEngine::readStopText(const ZNTVantoryCSVParser::Stop &st
         return QString();
     }
     const qint64 percent =
-        stop.totalCharacters > 0
-            ? (100 * qint64(stop.unreadCharacters) + stop.totalCharacters - 1) / stop.totalCharacters
-            : 0;
+        stop.totalBytes > 0 ? (100 * qint64(stop.unreadBytes) + stop.totalBytes - 1) / stop.totalBytes : 0;
     return QStringLiteral("CSV reading stopped at line %1, column %2: %3. Lines %1 to %4 were not read "
-                          "(%5 characters, %6% of the file).")
+                          "(%5 bytes, %6% of the file).")
         .arg(stop.line)
         .arg(stop.column)
         .arg(reason)
         .arg(stop.lastLine)
-        .arg(stop.unreadCharacters)
+        .arg(stop.unreadBytes)
         .arg(percent);
 }
 
@@ -598,28 +727,35 @@ bool ZNTVantoryImportEngine::isValidOptionType(const QString &text)
 
 bool ZNTVantoryImportEngine::startAnalysis(const QString &csvText, const ArrayPtr &products)
 {
+    return startAnalysis(csvText.toUtf8(), products);
+}
+
+bool ZNTVantoryImportEngine::startAnalysis(const QByteArray &utf8Text, const ArrayPtr &products)
+{
     if (m_busy)
         return false;
     m_busy = true;
     m_sink->setImportState(ZNTVantoryImportState::Analysing);
-    // Mapped here, where the editor edits the products, rather than on the import queue.
-    ProductDictionary dictionary = productDictionaryForProducts(products);
-    Dispatch::globalQueue(Dispatch::Priority::Low)
-        .async([self = shared_from_this(), csvText, dictionary = std::move(dictionary)] {
-            const std::shared_ptr<ZNTVantoryImportSink> sink = self->m_sink;
-            ZNTVantoryCSVParser parser(csvText, Format::Separator, true, {});
-            self->m_parsedArray = parser.arrayOfParsedRows();
-            self->m_fieldNames = self->m_parsedArray ? parser.fieldNames() : QStringList();
-            self->m_readStop = parser.stop();
-            Dispatch::mainQueue().async([sink, rows = self->m_parsedArray.value_or(QList<ZNTVantoryCSVRow>()),
-                                         names = self->m_fieldNames] { sink->rowsParsed(rows, names); });
-            self->m_productDictionary = dictionary;
-            self->import(true);
-            Dispatch::mainQueue().async([self] {
-                self->m_busy = false;
-                self->m_sink->setImportState(ZNTVantoryImportState::Ready);
-            });
+    // The list as it stands now; its products are mapped on the import queue while the sheet
+    // covers the window, so no edit of them runs meanwhile.
+    const ArrayPtr page = Array::create();
+    if (products)
+        page->setItems(products->items());
+    Dispatch::globalQueue(Dispatch::Priority::Low).async([self = shared_from_this(), utf8Text, page] {
+        const std::shared_ptr<ZNTVantoryImportSink> sink = self->m_sink;
+        ZNTVantoryCSVParser parser = ZNTVantoryCSVParser::fromUtf8(utf8Text, Format::Separator, true, {});
+        self->m_parsedArray = parser.arrayOfParsedRows();
+        self->m_fieldNames = self->m_parsedArray ? parser.fieldNames() : QStringList();
+        self->m_readStop = parser.stop();
+        Dispatch::mainQueue().async([sink, rows = self->m_parsedArray.value_or(QList<ZNTVantoryCSVRow>()),
+                                     names = self->m_fieldNames] { sink->rowsParsed(rows, names); });
+        self->m_productDictionary = productDictionaryForProducts(page);
+        self->import(true);
+        Dispatch::mainQueue().async([self] {
+            self->m_busy = false;
+            self->m_sink->setImportState(ZNTVantoryImportState::Ready);
         });
+    });
     return true;
 }
 

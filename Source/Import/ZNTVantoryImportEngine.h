@@ -67,10 +67,12 @@ public:
     // Yes for text, textarea, date, time, number, select, checkbox and radio in any letter case.
     static bool isValidOptionType(const QString &text);
 
-    // Main thread. Maps `products` by version SKU, then on the import queue parses `csvText`,
+    // Main thread. On the import queue maps `products` by version SKU, parses `csvText`,
     // hands the rows to the sink's preview and runs the analysis pass, reporting the states
     // Analysing and then Ready. Answers false (and does nothing) while a pass runs.
     bool startAnalysis(const QString &csvText, const ArrayPtr &products);
+    // The same for text known to be valid UTF-8 (a file's bytes once checked).
+    bool startAnalysis(const QByteArray &utf8Text, const ArrayPtr &products);
     // Main thread. Runs the real pass over the analysed rows on the import queue, reporting
     // Importing and then Done. Answers false while a pass runs.
     bool startImport();

@@ -5,6 +5,8 @@
 
 #include "ZNTVantoryCSVRow.h"
 
+#include "Platform/StyledLog.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,8 +31,9 @@ public:
 
     // Called on the pass's thread, by one thread at a time; the sheet window base's log
     // semantics: lines go to the log view through the main queue, or to the cache while
-    // caching is on, and flushCache hands the cache to the main queue in one piece.
-    virtual void log(const QString &text, bool bold, bool isError) = 0;
+    // caching is on, and flushCache hands the cache to the main queue in one piece. The
+    // engine logs a row's lines at once, each piece styled as logging it alone would be.
+    virtual void log(const StyledLog &lines) = 0;
     virtual void setCached(bool cached) = 0;
     virtual void flushCache() = 0;
 
@@ -42,6 +45,7 @@ public:
     // The parsed rows for the preview table; `fieldNames` is empty when the text held no row.
     virtual void rowsParsed(const QList<ZNTVantoryCSVRow> &rows, const QStringList &fieldNames) = 0;
     virtual void setImportState(ZNTVantoryImportState state) = 0;
-    // A product the real pass created, complete, to be added through the product list.
-    virtual void addProduct(const std::shared_ptr<ZNTVantoryProduct> &product) = 0;
+    // Products the real pass created, complete, to be added through the product list in
+    // their order.
+    virtual void addProducts(const QList<std::shared_ptr<ZNTVantoryProduct>> &products) = 0;
 };

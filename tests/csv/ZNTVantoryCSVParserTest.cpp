@@ -290,8 +290,8 @@ TEST(CSVParser, SaysWhereAndWhyItStopped)
         EXPECT_EQ(stop.line, c.line);
         EXPECT_EQ(stop.column, c.column);
         EXPECT_EQ(stop.lastLine, c.lastLine);
-        EXPECT_EQ(stop.totalCharacters, c.text.size());
-        EXPECT_EQ(stop.unreadCharacters, c.text.size() - stop.offset);
+        EXPECT_EQ(stop.totalBytes, c.text.toUtf8().size());
+        EXPECT_EQ(stop.unreadBytes, c.text.toUtf8().size() - stop.offset);
     }
 }
 

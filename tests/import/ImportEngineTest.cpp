@@ -76,10 +76,7 @@ protected:
 
     bool shows(const QList<LoggedLine> &lines) const
     {
-        for (qsizetype i = 0; i + lines.size() <= sink->shown.size(); ++i)
-            if (sink->shown.mid(i, lines.size()) == lines)
-                return true;
-        return false;
+        return styledText(sink->shown).contains(styledText(lines));
     }
 
     std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
@@ -115,7 +112,7 @@ TEST_F(ImportEngineTest, TextWithoutRowsOrMainSKUColumnLogsOneLineAndChangesNoth
                 {QStringLiteral("CSV doesn't containg valid 'versionSKU' data. Please check your CSV file "
                                 "format. Import aborted.\n"),
                  true, true}};
-            EXPECT_EQ(sink->shown, expected);
+            EXPECT_EQ(sink->shown, merged(expected));
             EXPECT_EQ(sink->events, QStringList{QStringLiteral("clear")});
             EXPECT_FALSE(sink->everCached);
             EXPECT_EQ(KeyedArchiver::archivedData(products), before);
@@ -144,9 +141,9 @@ TEST_F(ImportEngineTest, AnalysisLogsEveryDecisionExactly)
         {QStringLiteral("Found invalid version name in key 'versionName': "), true, true},
         {QStringLiteral("empty version name.\n"), false, true},
     };
-    EXPECT_EQ(sink->shown, expected);
+    EXPECT_EQ(sink->shown, merged(expected));
     EXPECT_EQ(sink->events, (QStringList{QStringLiteral("clear"), QStringLiteral("maximum 1"),
-                                         QStringLiteral("value 1"), QStringLiteral("flush 13")}));
+                                         QStringLiteral("value 1"), QStringLiteral("flush")}));
     EXPECT_FALSE(sink->cachedNow());
     EXPECT_TRUE(sink->added.isEmpty());
 }
@@ -253,7 +250,7 @@ TEST_F(ImportEngineTest, BlankMainSKUEndsThePassAfterTheRowsBeforeIt)
     EXPECT_TRUE(sink->shownText().contains(QStringLiteral("\nReading CSV line 4\n")));
     EXPECT_FALSE(sink->shownText().contains(QStringLiteral("Reading CSV line 5")));
     EXPECT_FALSE(sink->cachedNow());
-    EXPECT_EQ(sink->events.last(), QStringLiteral("flush %1").arg(sink->shown.size() - 3));
+    EXPECT_EQ(sink->events.last(), QStringLiteral("flush"));
 }
 
 TEST_F(ImportEngineTest, NewMainSKUOnTwoRowsGivesTwoProducts)
@@ -438,7 +435,7 @@ TEST_F(ImportEngineTest, QueuedPassesReportInOrderAndEditThePageOnTheMainThread)
     ASSERT_EQ(sink->events.size(), 8);
     EXPECT_EQ(sink->events.mid(0, 6),
               (QStringList{"Analysing", "rows 2 columns 3", "clear", "maximum 2", "value 1", "value 2"}));
-    EXPECT_TRUE(sink->events.at(6).startsWith(QStringLiteral("flush ")));
+    EXPECT_EQ(sink->events.at(6), QStringLiteral("flush"));
     EXPECT_EQ(sink->events.at(7), QStringLiteral("Ready"));
 
     sink->events.clear();
@@ -447,9 +444,10 @@ TEST_F(ImportEngineTest, QueuedPassesReportInOrderAndEditThePageOnTheMainThread)
     ASSERT_EQ(sink->events.size(), 8);
     EXPECT_EQ(sink->events.mid(0, 6),
               (QStringList{"Importing", "clear", "maximum 2", "value 1", "value 2", "add New"}));
-    EXPECT_TRUE(sink->events.at(6).startsWith(QStringLiteral("flush ")));
+    EXPECT_EQ(sink->events.at(6), QStringLiteral("flush"));
     EXPECT_EQ(sink->events.at(7), QStringLiteral("Done"));
-    EXPECT_EQ(sink->shown.first(), bold(QStringLiteral("Starting import...\n")));
+    EXPECT_TRUE(shows({bold(QStringLiteral("Starting import...\n"))}));
+    EXPECT_TRUE(sink->shownText().startsWith(QStringLiteral("Starting import...\n")));
     EXPECT_EQ(firstVersion->string(QStringLiteral("name")), QStringLiteral("Renamed"));
     ASSERT_FALSE(editedOnMain.isEmpty());
     EXPECT_FALSE(editedOnMain.contains(false));

@@ -2,15 +2,47 @@
 
 #include <QMutexLocker>
 
-void RecordingSink::log(const QString &text, bool bold, bool isError)
+QList<LoggedLine> merged(const QList<LoggedLine> &lines)
 {
-    LoggedLine line{text, bold, isError};
+    QList<LoggedLine> out;
+    for (const LoggedLine &line : lines) {
+        if (line.text.isEmpty())
+            continue;
+        if (!out.isEmpty() && out.last().bold == line.bold && out.last().red == line.red)
+            out.last().text += line.text;
+        else
+            out.append(line);
+    }
+    return out;
+}
+
+QString styledText(const QList<LoggedLine> &lines)
+{
+    QString text;
+    for (const LoggedLine &line : lines)
+        for (const QChar c : line.text) {
+            text += QChar(u'0' + (line.bold ? 1 : 0) + (line.red ? 2 : 0));
+            text += c;
+        }
+    return text;
+}
+
+void RecordingSink::log(const StyledLog &lines)
+{
     if (m_cached.load()) {
         QMutexLocker lock(&m_mutex);
-        m_cache.append(line);
+        m_cache.append(lines);
         return;
     }
-    Dispatch::mainQueue().async([this, line] { shown.append(line); });
+    Dispatch::mainQueue().async([this, lines] { show(lines); });
+}
+
+void RecordingSink::show(const StyledLog &lines)
+{
+    QList<LoggedLine> runs = shown;
+    for (const StyledLog::Run &run : lines.runs())
+        runs.append({run.text, bool(run.style & StyledLog::Bold), bool(run.style & StyledLog::Red)});
+    shown = merged(runs);
 }
 
 void RecordingSink::setCached(bool cached)
@@ -21,14 +53,14 @@ void RecordingSink::setCached(bool cached)
 
 void RecordingSink::flushCache()
 {
-    QList<LoggedLine> lines;
+    StyledLog lines;
     {
         QMutexLocker lock(&m_mutex);
-        lines.swap(m_cache);
+        std::swap(lines, m_cache);
     }
     Dispatch::mainQueue().async([this, lines] {
-        events << QStringLiteral("flush %1").arg(lines.size());
-        shown << lines;
+        events << QStringLiteral("flush");
+        show(lines);
     });
 }
 
@@ -61,10 +93,12 @@ void RecordingSink::setImportState(ZNTVantoryImportState newState)
     ++stateChanges;
 }
 
-void RecordingSink::addProduct(const std::shared_ptr<ZNTVantoryProduct> &product)
+void RecordingSink::addProducts(const QList<std::shared_ptr<ZNTVantoryProduct>> &products)
 {
-    events << QStringLiteral("add %1").arg(product->name());
-    added << product;
+    for (const ZNTVantoryProductPtr &product : products) {
+        events << QStringLiteral("add %1").arg(product->name());
+        added << product;
+    }
 }
 
 QString RecordingSink::shownText() const

@@ -1,6 +1,7 @@
 #pragma once
 // A sink that behaves like the import sheet's log (lines at once through the main queue, or
-// cached and flushed in one piece) and records every report in the order it arrived.
+// cached and flushed in one piece) and records every report in the order it arrived. The log
+// is recorded as the view shows it: runs of one style, pieces of equal style run together.
 
 #include "Source/Import/ZNTVantoryCSVParser.h"
 #include "Source/Import/ZNTVantoryImportEngine.h"
@@ -22,9 +23,14 @@ struct LoggedLine {
     bool operator==(const LoggedLine &other) const = default;
 };
 
+// Runs of equal style merged, as a log view shows them.
+QList<LoggedLine> merged(const QList<LoggedLine> &lines);
+// Each character led by its style, so a run of lines is found in a log at any boundary.
+QString styledText(const QList<LoggedLine> &lines);
+
 class RecordingSink final : public ZNTVantoryImportSink {
 public:
-    void log(const QString &text, bool bold, bool isError) override;
+    void log(const StyledLog &lines) override;
     void setCached(bool cached) override;
     void flushCache() override;
     void clearLog() override;
@@ -32,10 +38,10 @@ public:
     void setProgressValue(int value) override;
     void rowsParsed(const QList<ZNTVantoryCSVRow> &rows, const QStringList &fieldNames) override;
     void setImportState(ZNTVantoryImportState state) override;
-    void addProduct(const std::shared_ptr<ZNTVantoryProduct> &product) override;
+    void addProducts(const QList<std::shared_ptr<ZNTVantoryProduct>> &products) override;
 
     // Main thread, after the queued work ran.
-    QList<LoggedLine> shown;           // the log view's lines
+    QList<LoggedLine> shown;           // the log view's runs
     QStringList events;                // main-thread reports, in order
     QList<ZNTVantoryProductPtr> added; // products handed over for adding
     bool everCached = false;
@@ -45,9 +51,11 @@ public:
     int stateChanges = 0;
 
 private:
+    void show(const StyledLog &lines);
+
     std::atomic<bool> m_cached = false;
     QMutex m_mutex;
-    QList<LoggedLine> m_cache;
+    StyledLog m_cache;
 };
 
 // The rows and names of a text, read the way the import sheet reads it.

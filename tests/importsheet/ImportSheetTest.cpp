@@ -199,13 +199,13 @@ TEST_F(ImportSheetTest, AFileReadOnlyInPartIsReportedAndImportedOnlyWhenTheAutho
         {"a stray quote after a field over two lines",
          "versionSKU,productName\nA1,Cup\nA2,\"Two\nlines\"\nA3,12\" monitor\nA4,Mug\n",
          "CSV reading stopped at line 5, column 6: a double quote inside an unquoted field (quote the "
-         "whole field and double the quote inside it). Lines 5 to 6 were not read (17 characters, 26% of "
+         "whole field and double the quote inside it). Lines 5 to 6 were not read (17 bytes, 26% of "
          "the file).\n",
          {2, 3, 5}},
         {"an unclosed quote",
          "versionSKU,productName\nA1,Cup\nA2,\"Open\nA3,Mug\n",
          "CSV reading stopped at line 3, column 4: a quoted field that starts here is never closed. "
-         "Lines 3 to 4 were not read (13 characters, 29% of the file).\n",
+         "Lines 3 to 4 were not read (13 bytes, 29% of the file).\n",
          {2, 3}},
     };
     for (const auto &c : cases) {
@@ -262,6 +262,7 @@ TEST_F(ImportSheetTest, AFileThatCannotBeReadShowsTheOpeningAlertAndNoSheet)
         alerts->clear();
         panels->answerNext(OpenPanel::OKButton, {c.path});
         sheet->prepareForCSVImport();
+        waitForPass();
         ASSERT_EQ(alerts->shownAlerts().size(), 1);
         EXPECT_EQ(alerts->shownAlerts().first().title, localized("ErrorOpeningCSVTitle"));
         EXPECT_TRUE(

@@ -7,7 +7,9 @@
 #include "Platform/Alert.h"
 #include "Platform/Array.h"
 #include "Platform/Bundle.h"
+#include "Platform/Dispatch.h"
 #include "Platform/Panels.h"
+#include "Source/Import/ZNTVantoryCSVFile.h"
 #include "Source/Import/ZNTVantoryImportEngine.h"
 #include "Source/Import/ZNTVantoryTessaroCSVConverter.h"
 #include "Source/ZNTVantory.h"
@@ -20,7 +22,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStringDecoder>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -29,29 +30,6 @@ namespace {
 QString localized(const QString &key)
 {
     return ZNTVantory::bundle().localizedString(key);
-}
-
-// The whole file as UTF-8 text; nothing, with `error` set, when it cannot be read or its
-// bytes are not UTF-8.
-std::optional<QString> readUTF8File(const QString &path, QString *error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        return std::nullopt;
-    }
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder(bytes);
-    if (decoder.hasError()) {
-        *error = QStringLiteral("The file \u201c%1\u201d is not valid UTF-8 text.").arg(path);
-        return std::nullopt;
-    }
-    return text;
 }
 
 } // namespace
@@ -70,11 +48,11 @@ public:
         m_sheet = nullptr;
     }
 
-    void log(const QString &text, bool bold, bool isError) override
+    void log(const StyledLog &lines) override
     {
         QMutexLocker lock(&m_mutex);
         if (m_sheet)
-            m_sheet->log(text, bold, isError);
+            m_sheet->log(lines);
     }
     void setCached(bool cached) override
     {
@@ -115,10 +93,10 @@ public:
         if (m_sheet)
             m_sheet->setImportState(state);
     }
-    void addProduct(const std::shared_ptr<ZNTVantoryProduct> &product) override
+    void addProducts(const QList<std::shared_ptr<ZNTVantoryProduct>> &products) override
     {
         if (m_sheet)
-            m_sheet->addProduct(product);
+            m_sheet->addProducts(products);
     }
 
 private:
@@ -192,7 +170,7 @@ void ZNTVantoryImportWindowController::windowDidLoad()
 
 bool ZNTVantoryImportWindowController::isBusy() const
 {
-    return m_engine->isBusy();
+    return m_readingFile || m_engine->isBusy();
 }
 
 void ZNTVantoryImportWindowController::resetSourceFlags()
@@ -221,18 +199,28 @@ void ZNTVantoryImportWindowController::prepareForCSVImport()
     panel.beginSheetModal([self](int returnCode, const QStringList &paths) {
         if (!self || returnCode != OpenPanel::OKButton || paths.isEmpty())
             return;
-        QString error;
-        const std::optional<QString> text = readUTF8File(paths.first(), &error);
-        if (!text) {
-            Alert alert;
-            alert.title = localized(QStringLiteral("ErrorOpeningCSVTitle"));
-            alert.message =
-                QStringLiteral("%1 (%2)").arg(localized(QStringLiteral("ErrorOpeningCSVMessage")), error);
-            alert.runModal();
-            return;
-        }
-        self->openSheet();
-        self->initializeDataImport(*text);
+        // A large file takes a while to read: the window goes on meanwhile.
+        self->m_readingFile = true;
+        Dispatch::globalQueue(Dispatch::Priority::Low).async([self, path = paths.first()] {
+            auto error = std::make_shared<QString>();
+            auto text =
+                std::make_shared<std::optional<QByteArray>>(ZNTVantoryCSVFile::readUTF8(path, error.get()));
+            Dispatch::mainQueue().async([self, text, error] {
+                if (!self)
+                    return;
+                self->m_readingFile = false;
+                if (!*text) {
+                    Alert alert;
+                    alert.title = localized(QStringLiteral("ErrorOpeningCSVTitle"));
+                    alert.message = QStringLiteral("%1 (%2)").arg(
+                        localized(QStringLiteral("ErrorOpeningCSVMessage")), *error);
+                    alert.runModal();
+                    return;
+                }
+                self->openSheet();
+                self->initializeDataImport(std::move(**text));
+            });
+        });
     });
 }
 
@@ -306,9 +294,14 @@ void ZNTVantoryImportWindowController::openSheet()
 
 void ZNTVantoryImportWindowController::initializeDataImport(const QString &text)
 {
+    initializeDataImport(text.toUtf8());
+}
+
+void ZNTVantoryImportWindowController::initializeDataImport(const QByteArray &utf8Text)
+{
     window();
     const std::shared_ptr<ZNTVantory> plugin = parentPlugin();
-    m_engine->startAnalysis(text, plugin ? plugin->products() : ArrayPtr());
+    m_engine->startAnalysis(utf8Text, plugin ? plugin->products() : ArrayPtr());
 }
 
 void ZNTVantoryImportWindowController::startDataImport()
@@ -424,15 +417,17 @@ void ZNTVantoryImportWindowController::rowsParsed(const QList<ZNTVantoryCSVRow> 
     m_rawDataTableView->resizeColumnToContents(0);
 }
 
-void ZNTVantoryImportWindowController::addProduct(const std::shared_ptr<ZNTVantoryProduct> &product)
+void ZNTVantoryImportWindowController::addProducts(const QList<std::shared_ptr<ZNTVantoryProduct>> &products)
 {
     if (m_productAdder) {
-        m_productAdder(product);
+        for (const std::shared_ptr<ZNTVantoryProduct> &product : products)
+            m_productAdder(product);
         return;
     }
     const std::shared_ptr<ZNTVantory> plugin = parentPlugin();
     if (!plugin || !plugin->products())
         return;
-    plugin->products()->append(Value(product));
+    for (const std::shared_ptr<ZNTVantoryProduct> &product : products)
+        plugin->products()->append(Value(product));
     plugin->broadcastPluginChanged();
 }

@@ -61,6 +61,8 @@ public:
     void prepareForTessaroImport();
     void prepareForLegacyImport();
     void initializeDataImport(const QString &text);
+    // The same for text known to be valid UTF-8 (a file's bytes once checked).
+    void initializeDataImport(const QByteArray &utf8Text);
     void startDataImport();
     void hideImportWindow();
 
@@ -83,7 +85,7 @@ public:
     bool performingTessaroImport() const { return m_performingTessaroImport; }
     bool performedTessaroImport() const { return m_performedTessaroImport; }
     const ZNTVantoryTessaroCSVConverter *tessaroConverter() const { return m_tessaroConverter.get(); }
-    // A pass has been queued and has not ended.
+    // A chosen file is being read, or a pass has been queued and has not ended.
     bool isBusy() const;
 
 public slots:
@@ -103,7 +105,7 @@ private:
     void showAlert(const QString &titleKey, const QString &messageKey);
     void setImportState(ZNTVantoryImportState state);
     void rowsParsed(const QList<ZNTVantoryCSVRow> &rows, const QStringList &fieldNames);
-    void addProduct(const std::shared_ptr<ZNTVantoryProduct> &product);
+    void addProducts(const QList<std::shared_ptr<ZNTVantoryProduct>> &products);
     void showProgress(bool shown);
 
     std::unique_ptr<Ui::ZNTVantoryImportWindow> m_ui;
@@ -126,5 +128,6 @@ private:
     std::shared_ptr<Sink> m_sink;
     std::shared_ptr<ZNTVantoryImportEngine> m_engine;
     ZNTVantoryImportState m_state = ZNTVantoryImportState::Done;
+    bool m_readingFile = false;
     ProductAdder m_productAdder;
 };
