@@ -1,5 +1,9 @@
 #include "DemoSite.h"
 
+#include "Host/RWDocumentFile.h"
+#include "Host/RWMarkdown.h"
+#include "Source/Editor/ZNTVantoryContentViewController.h"
+#include "Source/Outline/ZNTVantoryCountryHandlerNode.h"
 #include "Source/ZNTVantory.h"
 #include "Source/ZNTVantoryProduct.h"
 #include "Source/ZNTVantoryResourceHandler.h"
@@ -10,9 +14,13 @@
 #include "Platform/Dictionary.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
-#include <QRegularExpression>
+#include <QThread>
+
+#include <functional>
 
 namespace DemoSite {
 namespace {
@@ -77,35 +85,15 @@ DictionaryPtr siteImage(const RWSiteResourcePtr &resource, const ZNTVantory &plu
         {{QStringLiteral("identifier"), resource->identifier()}, {QStringLiteral("path"), path}});
 }
 
-// The HTML the editor would render from the demo's small Markdown texts (paragraphs,
-// bullet lists and bold).
-QString demoHTML(const QString &markdown)
-{
-    QStringList blocks;
-    for (const QString &block : markdown.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
-        QString html = block.toHtmlEscaped();
-        html.replace(QRegularExpression(QStringLiteral("\\*\\*(.+?)\\*\\*")),
-                     QStringLiteral("<strong>\\1</strong>"));
-        if (html.startsWith(QLatin1String("* "))) {
-            QStringList items = html.split(QLatin1Char('\n'));
-            for (QString &item : items)
-                item = QStringLiteral("<li>%1</li>").arg(item.mid(2));
-            blocks << QStringLiteral("<ul>%1</ul>").arg(items.join(QString()));
-        } else {
-            blocks << QStringLiteral("<p>%1</p>").arg(html);
-        }
-    }
-    return blocks.join(QLatin1Char('\n'));
-}
-
 ZNTVantoryProductPtr product(const QString &name, const QString &summary, const QString &markdown,
                              const QStringList &categories, const QStringList &tags)
 {
     ZNTVantoryProductPtr p = ZNTVantoryProduct::create();
     p->setName(name);
     p->setShortDescription(summary);
+    // As the editor keeps it: the Markdown and, rendered as the author types, its HTML.
     p->setLongDescriptionMarkdown(markdown);
-    p->setLongDescriptionHTML(demoHTML(markdown));
+    p->setLongDescriptionHTML(RWMarkdown::htmlString(markdown));
     p->setCategories(Array::fromStrings(categories));
     p->setTags(Array::fromStrings(tags));
     return p;
@@ -148,14 +136,34 @@ void fillCatalogue(ZNTVantory &shop, const QList<RWSiteResourcePtr> &images)
                                           QStringLiteral("Delivered as a download link after payment."),
                                           {QStringLiteral("Books")}, {QStringLiteral("digital")});
     DictionaryPtr pdf = version(QStringLiteral("PDF"), QStringLiteral("COURSE-PDF"), 12.0, 0, 0.0);
-    pdf->setValue(Dictionary::create({{QStringLiteral("shipping"), 0}, {QStringLiteral("digital"), 1}}),
+    // The file chosen in the S3 picker, in the form its page keeps a selection.
+    const auto file =
+        Dictionary::create({{QStringLiteral("key"), QStringLiteral("courses/home-baking-course.pdf")},
+                            {QStringLiteral("size"), 4812345}});
+    const auto bucket =
+        Dictionary::create({{QStringLiteral("name"), QStringLiteral("corner-bakery-downloads")},
+                            {QStringLiteral("region"), QStringLiteral("eu-central-1")},
+                            {QStringLiteral("files"), Array::create({file})}});
+    const auto sources =
+        Dictionary::create({{QStringLiteral("AWS"),
+                             Dictionary::create({{QStringLiteral("buckets"), Array::create({bucket})}})}});
+    pdf->setValue(Dictionary::create({{QStringLiteral("shipping"), 0},
+                                      {QStringLiteral("digital"), 1},
+                                      {QStringLiteral("sources"), sources}}),
                   QStringLiteral("delivery"));
     course->setVersions(Array::create({pdf}));
+    course->setResources(Array::create({siteImage(images.at(3), shop)}));
     products->append(course);
 
     ZNTVantoryProductPtr voucher =
         product(QStringLiteral("Gift Voucher"), QStringLiteral("For any amount you like."), QString(),
                 {QStringLiteral("Gifts")}, {});
+    // Written in the styled-text editor; its HTML is made when the catalogue is published.
+    voucher->setLongDescriptionEditorType(QStringLiteral("StyledText"));
+    voucher->setLongDescriptionStyledText(StyledText::fromHtml(
+        QStringLiteral("<p>A <b>gift voucher</b> for <i>any amount</i> from 10 to 200 EUR, sent on the day "
+                       "you choose.</p><ul><li>valid for three years</li><li>good for every loaf and "
+                       "pastry</li></ul>")));
     voucher->setVersions(
         Array::create({version(QStringLiteral("Voucher"), QStringLiteral("GIFT"), 0.0, 0, 0.0)}));
     DictionaryPtr amount = option(QStringLiteral("Amount"), QStringLiteral("number"));
@@ -175,6 +183,9 @@ void fillCatalogue(ZNTVantory &shop, const QList<RWSiteResourcePtr> &images)
                 {QStringLiteral("Cakes"), QStringLiteral("Seasonal")}, {QStringLiteral("seasonal")});
     stollen->setVersions(Array::create(
         {version(QStringLiteral("Stollen (750 g)"), QStringLiteral("STOLLEN"), 14.5, 0, 0.75)}));
+    stollen->setLongDescriptionEditorType(QStringLiteral("HTML"));
+    stollen->setLongDescriptionHTML(QStringLiteral(
+        "<p>Butter, almonds and candied peel; <em>baked from the first of December</em>.</p>"));
     stollen->setExportState(-1);
     products->append(stollen);
 
@@ -206,8 +217,9 @@ void fillSettings(ZNTVantory &shop)
     standard->setValue(QStringLiteral("Standard parcel"), QStringLiteral("name"));
     standard->setValue(QStringLiteral("weight"), QStringLiteral("type"));
     const ArrayPtr steps = standard->array(QStringLiteral("steps"));
-    for (double price : {4.9, 6.9}) {
+    for (const auto &[upTo, price] : {std::pair{2, 4.9}, std::pair{10, 6.9}}) {
         DictionaryPtr step = stepRecord(steps);
+        step->setValue(upTo, QStringLiteral("value"));
         step->setValue(price, QStringLiteral("price"));
         steps->append(step);
     }
@@ -217,6 +229,7 @@ void fillSettings(ZNTVantory &shop)
                        QStringLiteral("countries"));
     DictionaryPtr pickup = shippingRecord();
     pickup->setValue(QStringLiteral("Pick up at the bakery"), QStringLiteral("name"));
+    pickup->setValue(Array::fromStrings({QStringLiteral("DE")}), QStringLiteral("countries"));
 
     DictionaryPtr wrapping = optionSetRecord();
     wrapping->setValue(QStringLiteral("Gift wrapping"), QStringLiteral("name"));
@@ -227,10 +240,11 @@ void fillSettings(ZNTVantory &shop)
     blocked->setValue(QStringLiteral("chargebacks@example.invalid"), QStringLiteral("value"));
     blocked->setValue(QStringLiteral("Two charge-backs in 2026."), QStringLiteral("notes"));
 
+    const QString header = QStringLiteral("Fresh from the oven, **delivered to your door**.");
     auto rw = Dictionary::create({
         {HeaderEditorType, QStringLiteral("Markdown")},
-        {HeaderMarkdown, QStringLiteral("Fresh from the oven, delivered to your door.")},
-        {HeaderHTML, QStringLiteral("<p>Fresh from the oven, delivered to your door.</p>")},
+        {HeaderMarkdown, header},
+        {HeaderHTML, RWMarkdown::htmlString(header)},
         {FooterEditorType, QStringLiteral("HTML")},
         {FooterHTML, QStringLiteral("<p>Prices include VAT.</p>")},
         {Blacklist, Array::create({blocked})},
@@ -240,22 +254,106 @@ void fillSettings(ZNTVantory &shop)
     auto cart = Dictionary::create({{Costs, Array::create({welcome, packing})},
                                     {OptionSets, Array::create({wrapping})},
                                     {Shipping, Array::create({standard, pickup})}});
-    auto general = Dictionary::create({{QStringLiteral("shopName"), QStringLiteral("Corner Bakery")},
-                                       {QStringLiteral("currency"), QStringLiteral("EUR")}});
-    auto settings = Dictionary::create({{QStringLiteral("general"), general}});
-    auto json = Dictionary::create({{Settings, settings}, {Cart, cart}});
-    auto config = Dictionary::create(
-        {{QStringLiteral("VT_DEBUG_MODE"), 0},
-         {QStringLiteral("VT_EMAIL_FROM_ADDRESS"), QStringLiteral("shop@bakery.example.com")}});
     shop.panels()->setValue(rw, RW);
-    shop.panels()->setValue(json, JSON);
-    shop.panels()->setValue(Dictionary::create({{Config, config}}), PHP);
+    shop.panels()->setValue(Dictionary::create({{Cart, cart}}), JSON);
+}
+
+// Runs the main queue until `done` answers true; false when that takes too long.
+bool runUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 20000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// Whether the editor's queued builds are done: the generated panels' groups and the countries.
+bool editorCompleted(const ZNTVantory &shop)
+{
+    const DictionaryPtr panels = shop.panels();
+    for (const char *path : {"JSON.localization.numbers", "JSON.settings.email", "JSON.payment.order",
+                             "RW.allowedCountries", "JSON.settings.cart.allowedCountries"}) {
+        if (panels->valueForKeyPath(QLatin1String(path)).isNull())
+            return false;
+    }
+    return true;
+}
+
+// What the author typed into the generated panels after the editor filled in their defaults.
+void editSettings(ZNTVantory &shop)
+{
+    const DictionaryPtr panels = shop.panels();
+    const auto section = [&](const char *path) {
+        return panels->valueForKeyPath(QLatin1String(path)).toDictionary();
+    };
+    const DictionaryPtr general = section("JSON.settings.general");
+    general->setValue(QStringLiteral("Corner Bakery"), QStringLiteral("shopName"));
+    general->setValue(QStringLiteral("EUR"), QStringLiteral("currencyCode"));
+    general->setValue(QStringLiteral("https://bakery.example.com/about/"), QStringLiteral("termsURL"));
+    const DictionaryPtr email = section("JSON.settings.email");
+    email->setValue(QStringLiteral("orders@bakery.example.com"), QStringLiteral("ownerAddress"));
+    email->setValue(QStringLiteral("Your order at the Corner Bakery"), QStringLiteral("confirmationSubject"));
+    const DictionaryPtr numbers = section("JSON.localization.numbers");
+    numbers->setValue(QStringLiteral(","), QStringLiteral("decimalSeparator"));
+    numbers->setValue(QStringLiteral("."), QStringLiteral("thousandsSeparator"));
+    const DictionaryPtr paypal = section("JSON.payment.paypal");
+    paypal->setValue(true, QStringLiteral("enable"));
+    paypal->setValue(QStringLiteral("payments@bakery.example.com"), QStringLiteral("account"));
+    paypal->setValue(true, QStringLiteral("sandbox"));
+    // The items whose values go to config.php (no keys or passwords: the author enters their own).
+    const DictionaryPtr config = section("PHP.config");
+    config->setValue(QStringLiteral("shop@bakery.example.com"), QStringLiteral("VT_EMAIL_FROM_ADDRESS"));
+    config->setValue(QStringLiteral("Corner Bakery"), QStringLiteral("VT_EMAIL_FROM_NAME"));
+    config->setValue(QStringLiteral("eu-central-1"), QStringLiteral("VT_AMAZON_S3_REGION"));
+}
+
+// The tax rates the author set in the country panel.
+void editCountries(ZNTVantoryCountryHandler &countries)
+{
+    const struct {
+        const char *code;
+        double reduced;
+        double standard;
+    } rates[] = {{"DE", 7, 19}, {"AT", 10, 20}, {"CH", 2.6, 8.1}};
+    for (const auto &rate : rates) {
+        if (ZNTVantoryCountryHandlerNode *node = countries.nodeWithCode(QLatin1String(rate.code))) {
+            node->setTaxRate(rate.reduced);
+            node->setTaxRate2(rate.standard);
+        }
+    }
+    countries.storeChanges();
+}
+
+// The shop page in its editor, as an author opens it: the editor completes the settings (its
+// branches, defaults, generated panels and countries), then the author edits some of them.
+bool editInTheEditor(const ZNTVantoryPtr &shop, QString *error)
+{
+    const auto editor = ZNTVantoryContentViewController::initWithRepresentedObject(shop, true);
+    if (!editor || !editor->view() || !editor->isEditorLoaded()) {
+        *error = QStringLiteral("the shop page's editor could not be opened");
+        return false;
+    }
+    if (!runUntil([&] { return editorCompleted(*shop); })) {
+        *error = QStringLiteral("the shop page's editor did not complete its settings");
+        return false;
+    }
+    editSettings(*shop);
+    editCountries(*editor->countryPanelHandler());
+    return true;
 }
 
 } // namespace
 
-RWDocumentPtr build()
+RWDocumentPtr build(QString *error)
 {
+    QString ignored;
+    if (!error)
+        error = &ignored;
     auto document = std::make_shared<RWDocument>();
     document->setSiteTitle(QStringLiteral("Corner Bakery"));
     document->setSiteURL(QStringLiteral("https://bakery.example.com/"));
@@ -267,7 +365,9 @@ RWDocumentPtr build()
         std::make_shared<RWSiteResource>(QStringLiteral("croissant.jpg"),
                                          photo(QColor(0xe0, 0xa9, 0x4a), QStringLiteral("C"))),
         std::make_shared<RWSiteResource>(QStringLiteral("voucher.jpg"),
-                                         photo(QColor(0x6a, 0x8e, 0x7f), QStringLiteral("G")))};
+                                         photo(QColor(0x6a, 0x8e, 0x7f), QStringLiteral("G"))),
+        std::make_shared<RWSiteResource>(QStringLiteral("course.jpg"),
+                                         photo(QColor(0x4a, 0x6f, 0xa5), QStringLiteral("B")))};
     for (const RWSiteResourcePtr &image : images)
         imageFolder->addChild(image);
     document->resources()->addChild(imageFolder);
@@ -284,8 +384,16 @@ RWDocumentPtr build()
 
     fillSettings(*shop);
     fillCatalogue(*shop, images);
-    document->clearChanges();
-    return document;
+    const bool edited = editInTheEditor(shop, error);
+    // Saved and opened again, as the author's file is.
+    const QByteArray saved = RWDocumentFile::archive(*document);
+    shop->unloadPluginOnDocumentClose();
+    if (!edited)
+        return nullptr;
+    RWDocumentPtr reopened = RWDocumentFile::fromData(saved, error);
+    if (reopened)
+        reopened->clearChanges();
+    return reopened;
 }
 
 } // namespace DemoSite

@@ -79,8 +79,12 @@ int list(const QString &path, QTextStream &out, QTextStream &err)
 
 int makeDemo(const QString &path, QTextStream &out, QTextStream &err)
 {
-    const RWDocumentPtr document = DemoSite::build();
     QString error;
+    const RWDocumentPtr document = DemoSite::build(&error);
+    if (!document) {
+        err << "The demo cannot be made: " << error << Qt::endl;
+        return 1;
+    }
     const bool ok = RWDocumentFile::write(*document, path, &error);
     closeDocument(document);
     if (!ok) {

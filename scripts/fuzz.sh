@@ -21,14 +21,15 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_CO
     -DVANTORY_BUILD_FUZZ=ON -DVANTORY_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target fuzz_csv_parser fuzz_document fuzz_panel_description -j "${FUZZ_JOBS:-4}"
 
-# New inputs go to the build folder's corpus; the committed seeds stay as they are.
+# New inputs go to the build folder's corpus, crashing ones to its fuzz-artifacts; the committed
+# seeds stay as they are.
 run() {
     local name="$1" target="$2"
     shift 2
-    mkdir -p "$build/fuzz-corpus/$name"
+    mkdir -p "$build/fuzz-corpus/$name" "$build/fuzz-artifacts"
     echo "== $target for ${seconds}s"
     "$build/tests/fuzz/$target" "$build/fuzz-corpus/$name" "$@" -max_total_time="$seconds" -timeout=10 \
-        -rss_limit_mb=2048 -print_final_stats=1 "${extra[@]}"
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$name-" "${extra[@]}"
 }
 extra=("$@")
 for name in $targets; do

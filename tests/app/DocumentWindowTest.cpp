@@ -71,7 +71,7 @@ TEST_F(DocumentWindowTest, ShowsThePagesAndResourcesAndStartsOnTheShopPage)
     EXPECT_TRUE(pages->item(1)->text().startsWith("Shop"));
     EXPECT_EQ(pages->currentRow(), 1);
     EXPECT_EQ(resources->topLevelItemCount(), 1);
-    EXPECT_EQ(resources->topLevelItem(0)->childCount(), 3);
+    EXPECT_EQ(resources->topLevelItem(0)->childCount(), 4);
     // Resources drag out as site-list items.
     QTreeWidgetItem *rye = resources->topLevelItem(0)->child(0);
     std::unique_ptr<QMimeData> drag(

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -56,7 +58,7 @@ TEST(VantoryHostTest, ListsThePagesOfTheDemoDocument)
     EXPECT_TRUE(run.out.contains("Site: Corner Bakery")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("  Home (index)\n")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("  Shop (shop/index): shop page, 6 products")) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("Resources: 3")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("Resources: 4")) << run.out.toStdString();
 }
 
 TEST(VantoryHostTest, ForeignFileIsRefusedWithAClearErrorAndLeftAlone)
@@ -93,7 +95,8 @@ TEST(VantoryHostTest, MadeDemoHoldsARealCatalogueAndSettings)
     EXPECT_TRUE(shop->isValidInstance());
     EXPECT_FALSE(document->isDocumentEdited()) << "the demo's export version is current";
 
-    int versions = 0, optionValues = 0, siteImages = 0, typedImages = 0, digital = 0;
+    int versions = 0, optionValues = 0, siteImages = 0, typedImages = 0, digital = 0, chosenFiles = 0;
+    QSet<QString> editorTypes;
     QSet<qint64> exportStates;
     QSet<QString> categories, tags;
     for (const Value &item : *shop->products()) {
@@ -101,8 +104,13 @@ TEST(VantoryHostTest, MadeDemoHoldsARealCatalogueAndSettings)
         ASSERT_TRUE(product);
         exportStates.insert(product->exportState());
         versions += product->versions()->count();
-        for (const Value &v : *product->versions())
-            digital += v.toDictionary()->dictionary("delivery")->integer("digital") ? 1 : 0;
+        editorTypes.insert(product->value("longDescriptionEditorType").toString());
+        for (const Value &v : *product->versions()) {
+            const DictionaryPtr delivery = v.toDictionary()->dictionary("delivery");
+            digital += delivery->integer("digital") ? 1 : 0;
+            const Value buckets = delivery->valueForKeyPath("sources.AWS.buckets");
+            chosenFiles += buckets.isArray() && !buckets.toArray()->isEmpty() ? 1 : 0;
+        }
         for (const Value &o : *product->options())
             optionValues += o.toDictionary()->array("values")->count();
         for (const Value &r : *product->resources()) {
@@ -122,6 +130,8 @@ TEST(VantoryHostTest, MadeDemoHoldsARealCatalogueAndSettings)
     EXPECT_GE(siteImages, 3);
     EXPECT_GE(typedImages, 1);
     EXPECT_GE(digital, 1);
+    EXPECT_GE(chosenFiles, 1);
+    EXPECT_EQ(editorTypes, (QSet<QString>{"Markdown", "HTML", "StyledText"}));
     EXPECT_EQ(exportStates, (QSet<qint64>{1, 0, -1}));
     EXPECT_GE(categories.size(), 4);
     EXPECT_GE(tags.size(), 3);
@@ -135,6 +145,20 @@ TEST(VantoryHostTest, MadeDemoHoldsARealCatalogueAndSettings)
         coupon = coupon || !cost.toDictionary()->string("couponCode").isEmpty();
     EXPECT_TRUE(coupon);
     EXPECT_EQ(shop->panels()->valueForKeyPath("RW.blacklist").toArray()->count(), 1);
+
+    // What the editor completes when it opens: the generated groups with their defaults, the
+    // country lists, the editor flags.
+    for (const char *path :
+         {"JSON.localization.dateTime.months", "JSON.settings.email.confirmationSubject",
+          "JSON.payment.order.enable", "JSON.settings.cart.allowedCountries", "RW.allowedCountries",
+          "RW.enableHeaderMarkdownEditing", "PHP.config.VT_EMAIL_SMTP_PORT"})
+        EXPECT_FALSE(shop->panels()->valueForKeyPath(path).isNull()) << path;
+    EXPECT_EQ(shop->panels()->valueForKeyPath("RW.enableFooterHTMLEditing"), Value(true));
+    bool taxed = false;
+    for (const Value &country : *shop->panels()->valueForKeyPath("RW.allowedCountries").toArray())
+        taxed = taxed || (country.toDictionary()->string("code") == "DE" &&
+                          country.toDictionary()->value("taxes").toDouble() == 7);
+    EXPECT_TRUE(taxed);
     shop->unloadPluginOnDocumentClose();
 }
 
@@ -222,9 +246,17 @@ TEST(VantoryHostTest, PictureOfADocumentThatCannotBeOpenedFailsWithTheError)
 TEST(VantoryHostTest, PublishesTheDemoSiteIntoAFolder)
 {
     QTemporaryDir dir;
-    const HostRun run = runHost({"publish", kDemo, dir.path()});
+    const HostRun run = runHost({"publish", kDemo, "--out", dir.path(), "--base", "https://shop.example/"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString() << run.out.toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("shop/index.php"))) << run.out.toStdString();
+    // The demo is an edited page: its settings group publishes the three addresses.
+    QFile settings(dir.filePath("rw_common/plugins/vantorypro/data/settings.json"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QJsonObject general =
+        QJsonDocument::fromJson(settings.readAll()).object().value("general").toObject();
+    EXPECT_EQ(general.value("siteURL").toString(), "https://shop.example/");
+    EXPECT_EQ(general.value("pageURL").toString(), "https://shop.example/shop/index.php");
+    EXPECT_EQ(general.value("checklistURL").toString(), "https://shop.example/shop/index.php?checklist");
     const HostRun badMode = runHost({"publish", kDemo, dir.path(), "--mode", "print"});
     EXPECT_EQ(badMode.exitCode, 2);
 }
