@@ -332,3 +332,92 @@ TEST_F(FrontendBrowser, ProductPageControlsFollowTheOptionRecords)
     screenshot("frontend-product-options-cart.png");
     EXPECT_FALSE(hasPhpComplaint(server.log())) << server.log().toStdString();
 }
+
+// Product, version, option and option set texts are the buyer-facing data, not the author's
+// HTML fields: whatever they hold, the pages and the cart show them as text and run none of it.
+TEST_F(FrontendBrowser, ProductTextsShowAsTextAndRunNoScript)
+{
+    const QString attack = QStringLiteral("\"'><img src=x class=injected onerror=\"window.pwned=1\">"
+                                          "<script>window.pwned=2</script>&amp;");
+    auto product = addProduct(QStringLiteral("Mug ") + attack);
+    product->setShortDescription(QStringLiteral("Short ") + attack);
+    // An address that loads (a file of the site) and is no picture, so a handler put into the
+    // page would run.
+    product->resources()->append(Dictionary::create(
+        {{"identifier", "URL"},
+         {"path", QStringLiteral(
+                      "/rw_common/plugins/vantorypro/resources/vantory.css?\" onerror=\"window.pwned=3")}}));
+    const DictionaryPtr version = product->versions()->first().toDictionary();
+    version->setValue(QStringLiteral("SKU ") + attack, "SKU");
+    version->setValue(QStringLiteral("Big ") + attack, "name");
+    version->setValue(5.0, "price");
+    auto second = ZNTVantoryProduct::defaultVersion();
+    second->setValue(QStringLiteral("Small ") + attack, "name");
+    product->versions()->append(second);
+    auto option = ZNTVantoryProduct::defaultOption();
+    option->setValue(QStringLiteral("Colour ") + attack, "name");
+    option->setValue("radio", "type");
+    auto value = ZNTVantoryProduct::defaultOptionValue();
+    value->setValue(QStringLiteral("Red ") + attack, "value");
+    option->array("values")->append(value);
+    product->options()->append(option);
+    auto setOption = ZNTVantoryProduct::defaultOption();
+    setOption->setValue(QStringLiteral("Note ") + attack, "name");
+    setOption->setValue("select", "type");
+    auto setValue = ZNTVantoryProduct::defaultOptionValue();
+    setValue->setValue(QStringLiteral("Yes ") + attack, "value");
+    setOption->array("values")->append(setValue);
+    jsonGroup("cart")
+        ->array("optionSets")
+        ->append(Dictionary::create({{"name", QStringLiteral("Set ") + attack},
+                                     {"exportEnabled", true},
+                                     {"type", "cart"},
+                                     {"optionSetOptions", Array::create({setOption})}}));
+    jsonGroup("settings")->dictionary("general")->setValue(QStringLiteral("EUR ") + attack, "currency");
+
+    const QString site = m_temp.filePath("site");
+    ASSERT_TRUE(SiteExporter(document).exportSite(site, "publish").ok);
+    PhpServer server(site);
+    ASSERT_TRUE(server.isRunning()) << server.log().toStdString();
+    const QString injected = "document.querySelectorAll('.injected, script:not([src]), [onerror]').length";
+
+    open(server, "/shop/index.php");
+    EXPECT_EQ(evaluate("typeof window.pwned"), "undefined");
+    EXPECT_EQ(evaluate(injected), 0);
+    EXPECT_EQ(evaluate("document.querySelector('.vantory-catalogue .uk-panel-title').textContent"),
+              QStringLiteral("Mug ") + attack);
+    EXPECT_EQ(evaluate("document.querySelector('.vantory-short').textContent"),
+              QStringLiteral("Short ") + attack);
+
+    open(server, QStringLiteral("/shop/index.php?product=%1").arg(product->id()));
+    EXPECT_EQ(evaluate("document.querySelector('.uk-article-title').textContent"),
+              QStringLiteral("Mug ") + attack);
+    EXPECT_EQ(evaluate("document.querySelector('.vantory-option-set legend').textContent"),
+              QStringLiteral("Set ") + attack);
+    EXPECT_EQ(evaluate("document.querySelector('select[name=sku]').value"), QStringLiteral("SKU ") + attack);
+    evaluate("localStorage.clear(); document.querySelector('input[type=radio]').checked = true;"
+             "document.querySelector('.vantory-option-set select').selectedIndex = 0;"
+             "document.querySelector('form.vantory-add').requestSubmit(); true");
+    const QJsonArray cart =
+        QJsonDocument::fromJson(evaluate("localStorage.getItem('vantory-cart')").toString().toUtf8()).array();
+    ASSERT_EQ(cart.size(), 1);
+    EXPECT_EQ(cart[0]["name"], QStringLiteral("Mug %1 – Big %1").arg(attack));
+    EXPECT_EQ(cart[0]["options"].toArray().size(), 2);
+    // The cart, drawn from the stored lines, shows the same texts as text.
+    EXPECT_EQ(evaluate("document.querySelector('.vantory-cart-lines .uk-text-bold').textContent"),
+              cart[0]["name"].toString());
+    EXPECT_EQ(evaluate("[...document.querySelectorAll('.vantory-cart-lines .uk-text-small')]"
+                       ".map(e => e.textContent)"),
+              QJsonArray({QStringLiteral("Colour %1: Red %1").arg(attack),
+                          QStringLiteral("Note %1: Yes %1").arg(attack)}));
+    EXPECT_TRUE(evaluate("document.querySelector('.vantory-cart-total strong').textContent")
+                    .toString()
+                    .endsWith(QStringLiteral("EUR ") + attack));
+    // Again after a reload, from the browser's storage.
+    open(server, "/shop/index.php");
+    EXPECT_EQ(evaluate("document.querySelector('.vantory-cart-count').textContent"), "1");
+    EXPECT_EQ(evaluate("new Promise(r => setTimeout(() => r(typeof window.pwned), 300))"), "undefined");
+    EXPECT_EQ(evaluate(injected), 0);
+    EXPECT_EQ(m_browser.pageErrors(), QStringList{});
+    EXPECT_FALSE(hasPhpComplaint(server.log())) << server.log().toStdString();
+}
