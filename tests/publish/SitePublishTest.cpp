@@ -55,9 +55,14 @@ TEST_F(SitePublish, PublishedSiteIsServedByPhp)
     EXPECT_EQ(result.pageFiles, QStringList{"shop/index.php"});
     EXPECT_EQ(result.resourceFiles, 1);
     const QString plugin = site + "/rw_common/plugins/vantorypro/";
-    for (const char *file : {"data/config.php", "data/products.json", "data/cart.json", "data/settings.json",
-                             "system/bootstrap.php", "templates/catalogue.php", "resources/vantory.css",
-                             "helpers/PHPMailer/PHPMailer.php"}) {
+    for (const char *file :
+         {"data/config.php", "data/products.json", "data/cart.json", "data/settings.json",
+          "system/bootstrap.php", "templates/catalogue.php", "resources/vantory.css",
+          "helpers/PHPMailer/PHPMailer.php",
+          // The front end's libraries and fonts go out with their licences.
+          "resources/uikit/css/uikit.min.css", "resources/uikit/LICENSE.md",
+          "resources/uikit/fonts/fontawesome-webfont.woff2", "resources/uikit/fonts/LICENSE.txt",
+          "resources/jquery/jquery.min.js", "resources/jquery/LICENSE.txt"}) {
         EXPECT_TRUE(QFileInfo::exists(plugin + file)) << file;
     }
     EXPECT_TRUE(QFileInfo::exists(site + "/resources/images/mug photo.png"));
