@@ -196,13 +196,18 @@ void HttpClient::finish(QNetworkReply *reply)
     HttpResponse response;
     response.url = reply->request().url();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // The connection failing after the status line (the answer broken off before its declared
+    // end) leaves a part of the body: that is no answer. Errors from 100 on are the proxy's,
+    // the content's and the protocol's, which an answer with a status still is.
+    const bool transportFailed = reply->error() != QNetworkReply::NoError &&
+                                 reply->error() < QNetworkReply::ProxyConnectionRefusedError;
     if (pending->tooLarge) {
         response.tooLarge = true;
         response.error = QStringLiteral("The answer is larger than %1 bytes.").arg(pending->maxBodyBytes);
     } else if (pending->timedOut) {
         response.timedOut = true;
         response.error = QStringLiteral("The request timed out.");
-    } else if (status.isValid()) {
+    } else if (status.isValid() && !transportFailed) {
         response.received = true;
         response.statusCode = status.toInt();
         response.body = pending->body;

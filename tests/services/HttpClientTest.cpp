@@ -94,8 +94,9 @@ struct HostileCase {
 };
 
 // Whatever the server does, a request ends by its deadline or its cap: a body is never kept
-// beyond the cap, and a trickle of bytes does not keep a request alive.
-TEST(HttpClientTest, AnswersPastTheCapOrTheDeadlineFailTheRequest)
+// beyond the cap, and a trickle of bytes does not keep a request alive. An answer that breaks
+// off before its declared end is no answer: its start ("OK") must not pass for the whole.
+TEST(HttpClientTest, AnswersPastTheCapOrTheDeadlineOrCutOffFailTheRequest)
 {
     const QByteArray big(3 * 1024 * 1024, 'x');
     const QByteArray small(1000, 'y');
@@ -105,6 +106,11 @@ TEST(HttpClientTest, AnswersPastTheCapOrTheDeadlineFailTheRequest)
         {"a body exactly at the cap", {small}, {10s, 1000}, false, false},
         {"one byte every 50 ms", {small, 200, false, 50}, {400ms, 1024 * 1024}, true, false},
         {"no answer at all", {"", 200, true}, {400ms, 1024 * 1024}, true, false},
+        {"cut off before its declared length",
+         {"OK and more", 200, false, 0, true, 2},
+         {10s, 1024 * 1024},
+         false,
+         false},
     };
     for (const HostileCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +129,7 @@ TEST(HttpClientTest, AnswersPastTheCapOrTheDeadlineFailTheRequest)
         EXPECT_EQ(response->timedOut, c.timedOut);
         EXPECT_EQ(response->tooLarge, c.tooLarge);
         EXPECT_EQ(client.pendingCount(), 0);
-        if (c.timedOut || c.tooLarge) {
+        if (c.timedOut || c.tooLarge || c.answer.sendOnly >= 0) {
             EXPECT_FALSE(response->received);
             EXPECT_TRUE(response->body.isEmpty());
             EXPECT_FALSE(response->error.isEmpty());

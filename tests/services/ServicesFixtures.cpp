@@ -71,7 +71,7 @@ void FeedServer::serve(QTcpSocket *socket)
             reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
         socket->write(reply + "\r\n");
         if (answer.dripMs <= 0) {
-            socket->write(answer.body);
+            socket->write(answer.sendOnly < 0 ? answer.body : answer.body.left(answer.sendOnly));
             socket->disconnectFromHost();
             return;
         }

@@ -16,7 +16,8 @@
 // Answers every request with the next scripted answer (the last one repeats); records the
 // requests. An answer with `silent` set never replies; one with `dripMs` sends its head at
 // once and then one byte of its body every `dripMs`; one without `declareLength` sends no
-// Content-Length and ends by closing the connection.
+// Content-Length and ends by closing the connection; one with `sendOnly` declares its whole
+// body but sends only that many bytes of it before closing.
 class FeedServer final {
 public:
     struct Answer {
@@ -25,6 +26,7 @@ public:
         bool silent = false;
         int dripMs = 0;
         bool declareLength = true;
+        qsizetype sendOnly = -1;
     };
     struct Request {
         QByteArray method;
