@@ -35,6 +35,21 @@ std::vector<QPointer<QTimer>> &liveTimers()
     return timers;
 }
 
+// Every client made, so that showing the news in one editor marks it seen in all of them.
+std::vector<std::weak_ptr<ZNTVantoryNotificationManager>> &liveClients()
+{
+    static std::vector<std::weak_ptr<ZNTVantoryNotificationManager>> clients;
+    return clients;
+}
+
+// Counts feed notice deliveries in the process: the client with the highest number holds the
+// item delivered last.
+quint64 &deliveryCount()
+{
+    static quint64 count = 0;
+    return count;
+}
+
 // Clients held by documents may outlive the application; their timers must not.
 void dropLiveTimers()
 {
@@ -111,6 +126,9 @@ std::shared_ptr<ZNTVantoryNotificationManager> ZNTVantoryNotificationManager::cr
         qAddPostRoutine(dropLiveTimers);
     liveTimers().push_back(timer);
     timerSlot() = timer;
+    std::erase_if(liveClients(),
+                  [](const std::weak_ptr<ZNTVantoryNotificationManager> &c) { return c.expired(); });
+    liveClients().push_back(manager);
     return manager;
 }
 
@@ -308,13 +326,32 @@ void ZNTVantoryNotificationManager::scheduleFeedNotice(const QString &title, con
 
 void ZNTVantoryNotificationManager::updateLastShownNotificationID()
 {
+    // Deliveries reach only the centre's delegate, whichever client scheduled them, yet the
+    // author has seen the news whichever editor showed it: every client of this centre clears
+    // its count (so every editor's badge goes) and takes the item delivered last as seen.
+    std::vector<std::shared_ptr<ZNTVantoryNotificationManager>> clients;
+    for (const std::weak_ptr<ZNTVantoryNotificationManager> &weak : liveClients()) {
+        std::shared_ptr<ZNTVantoryNotificationManager> client = weak.lock();
+        if (client && client->m_services.notificationCenter == m_services.notificationCenter)
+            clients.push_back(std::move(client));
+    }
+    const ZNTVantoryNotificationManager *newest = this;
+    for (const std::shared_ptr<ZNTVantoryNotificationManager> &client : clients) {
+        if (client->m_lastDelivery > newest->m_lastDelivery)
+            newest = client.get();
+    }
+    const Value seen = newest->m_lastNotificationID;
+    // Nothing new delivered: the stored id stays rather than an older one put back.
+    const bool changed = m_lastShownNotificationID != seen;
     setUnreadCount(Value(0));
-    // Every open editor marks its own client's items seen; a client that had nothing new
-    // delivered leaves the stored id alone rather than putting back an older one.
-    if (m_lastShownNotificationID == m_lastNotificationID)
+    m_lastShownNotificationID = seen;
+    for (const std::shared_ptr<ZNTVantoryNotificationManager> &client : clients) {
+        client->setUnreadCount(Value(0));
+        client->m_lastShownNotificationID = seen;
+    }
+    if (!changed)
         return;
-    m_lastShownNotificationID = m_lastNotificationID;
-    defaults().setValue(m_lastShownNotificationID, LastNotificationDefaultsKey);
+    defaults().setValue(seen, LastNotificationDefaultsKey);
     defaults().synchronize();
 }
 
@@ -326,6 +363,7 @@ void ZNTVantoryNotificationManager::didDeliverNotification(UserNotificationCente
         return;
     NotificationCenter::defaultCenter().postNotification(ZNTVantoryFeedChangeNotification, this);
     setLastNotificationID(notification.userInfo->value(kIDKey));
+    m_lastDelivery = ++deliveryCount();
 }
 
 bool ZNTVantoryNotificationManager::shouldPresentNotification(UserNotificationCenter &center,

@@ -74,7 +74,8 @@ public:
     // item, any other word from the last seen one.
     QUrl feedURLWithFormat(const QString &format) const override;
     void checkFeed();
-    // Marks everything delivered as seen (the news tab was shown).
+    // Marks everything delivered as seen (the news tab was shown), in every client of the same
+    // notification centre.
     void updateLastShownNotificationID() override;
 
     void didDeliverNotification(UserNotificationCenter &center,
@@ -122,5 +123,7 @@ private:
     Value m_lastShownNotificationID;
     Value m_lastNotificationID;
     Value m_unreadCount = 0;
+    // When this client last had a feed notice delivered (the process's count); 0 never.
+    quint64 m_lastDelivery = 0;
     QPointer<QTimer> m_timer;
 };

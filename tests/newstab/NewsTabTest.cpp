@@ -194,6 +194,33 @@ TEST_F(NewsTab, ShowsTheUnreadCountUntilTheTabIsShownAndThenKeepsTheLastSeenItem
     EXPECT_EQ(newsPageRequests().size(), 3);
 }
 
+// Only the centre's delegate hears of deliveries; the news shown in the other editor marks them
+// seen all the same, there and in every editor.
+TEST_F(NewsTab, ShowingTheNewsInAnyEditorClearsEveryBadgeAndKeepsTheLastDeliveredItem)
+{
+    // The news came in before the second document was opened, whose client finds nothing new.
+    server.setAnswers({{feed(1, 4)}});
+    openEditors(1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return client(0).lastNotificationID() == Value(4); }));
+    server.setAnswers({{feed(1, 0)}});
+    openEditors(1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return server.requests().size() >= 4; }));
+    TestSupport::processEvents();
+    const int delegate = 0;
+    const int other = 1;
+    ASSERT_EQ(center.delegate().get(), &client(delegate));
+    ASSERT_EQ(client(other).lastNotificationID(), Value(0));
+    EXPECT_EQ(badge(delegate), "4");
+
+    editors[other]->selectTab("newstips");
+    EXPECT_EQ(badge(other), "");
+    EXPECT_EQ(badge(delegate), "");
+    EXPECT_EQ(client(delegate).unreadCount().toInt(), 0);
+    EXPECT_EQ(UserDefaults(dir.filePath("defaults.ini")).value("ZNTVantoryPro1LastNotification"), Value(4));
+    EXPECT_EQ(client(other).feedURLWithFormat("HTML").query(), "format=HTML&lastNotificationID=4");
+    EXPECT_EQ(client(delegate).feedURLWithFormat("HTML").query(), "format=HTML&lastNotificationID=4");
+}
+
 // Every editor shows the news; the seen item stays the newest one delivered, even when an
 // editor whose client had nothing delivered stores after the one that had.
 TEST_F(NewsTab, ClickingAFeedNoticeSelectsTheNewsTabInEveryEditor)
