@@ -169,10 +169,20 @@ void ArrayController::unbindContent()
     m_contentKeepAlive.reset();
 }
 
+bool ArrayController::followsSeveralRecords() const
+{
+    const auto *parent = dynamic_cast<const ArrayController *>(m_contentRoot);
+    return parent && m_contentKeyPath.startsWith(kSelectionPrefix) && parent->selectionIndexes().size() != 1;
+}
+
 void ArrayController::contentBindingChanged()
 {
-    if (m_contentRoot)
-        setContent(m_contentRoot->valueForKeyPath(m_contentKeyPath).toArray());
+    if (!m_contentRoot)
+        return;
+    // A list of the selected record shows for one record only: lists of several records
+    // that happen to be equal are still each record's own.
+    setContent(followsSeveralRecords() ? nullptr
+                                       : m_contentRoot->valueForKeyPath(m_contentKeyPath).toArray());
 }
 
 void ArrayController::ensureContent()

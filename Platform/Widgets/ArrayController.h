@@ -51,7 +51,8 @@ public:
     ArrayPtr content() const { return m_content; }
     void setContent(const ArrayPtr &content);
     // The content follows `keyPath` below `root` ("selection.versions" of another controller,
-    // "products" of the plug-in); an array made by an addition is stored back there.
+    // "products" of the plug-in); an array made by an addition is stored back there. A list of
+    // another controller's selection is empty unless exactly one record is selected.
     // A raw root must outlive the binding (or be kept by keepAlive); a shared one is kept.
     void bindContent(Observable *root, const QString &keyPath, std::shared_ptr<void> keepAlive = {});
     void bindContent(const std::shared_ptr<Observable> &root, const QString &keyPath)
@@ -137,6 +138,8 @@ private:
     void detachContent();
     void contentChanged(const Array::Change &change);
     void contentBindingChanged();
+    // The content follows the selection of another controller, which holds none or several.
+    bool followsSeveralRecords() const;
     void ensureContent();
     IndexSet normalized(const IndexSet &indexes) const;
     void applySelection(const IndexSet &indexes);

@@ -55,8 +55,9 @@ void ZNTVantoryPickerEditButton::showCountryPicker()
     window->setWindowTitle(tr("Countries and States"));
 
     QPointer<ZNTVantoryPickerEditButton> self(this);
-    window->beginSheet(Sheet::mainWindow(), [self](int) {
-        if (self && self->m_countryHandler)
+    // OK takes the chosen codes; Cancel leaves the field and the page as they were.
+    window->beginSheet(Sheet::mainWindow(), [self](int returnCode) {
+        if (returnCode == 1 && self && self->m_countryHandler)
             self->storeCodes(self->m_countryHandler->selectedCodes());
     });
 }

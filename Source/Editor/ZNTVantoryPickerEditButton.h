@@ -1,8 +1,8 @@
 #pragma once
 // The button beside a read-only token field of country and state codes (a shipping method's
 // countries, a payment method's): it opens the editor's outline picker sheet with its own
-// country tree, preset to the field's codes, and when the sheet ends writes the chosen codes
-// into the field and into the saving dictionary or the first selected record.
+// country tree, preset to the field's codes, and when the sheet ends with OK writes the chosen
+// codes into the field and into the saving dictionary or the first selected record.
 
 #include "ZNTVantoryButton.h"
 #include "ZNTVantoryPanelTokenField.h"

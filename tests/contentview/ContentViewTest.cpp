@@ -15,6 +15,10 @@
 #include "ui_ZNTVantoryContentView.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QTableView>
+#include <QTreeView>
 
 using namespace ContentViewFixture;
 
@@ -318,4 +322,69 @@ TEST_F(ContentView, TheEditorTypeChoiceEnablesAndShowsTheChosenEditor)
         EXPECT_FALSE(c.markdown->isEnabled());
         EXPECT_FALSE(c.html->isEnabled());
     }
+}
+
+TEST_F(ContentView, MarkdownForSeveralProductsGivesEachItsHTML)
+{
+    const auto editor = openShop();
+    editor->addProduct();
+    editor->addProduct();
+    editor->productController()->setSelectionIndexes({0, 1});
+    editor->ui()->longDescriptionMarkdownView->setPlainText("*fresh*");
+    for (const Value &item : *plugin->products()) {
+        const auto product = item.toObject<ZNTVantoryProduct>();
+        EXPECT_EQ(product->longDescriptionMarkdown(), "*fresh*");
+        EXPECT_TRUE(product->longDescriptionHTML().contains("<em>fresh</em>"))
+            << product->longDescriptionHTML().toStdString();
+    }
+}
+
+TEST_F(ContentView, NamesOfRowsNotExportedAreDrawnDisabledInTheEditorsTables)
+{
+    const auto editor = openShop();
+    editor->addProduct();
+    editor->addProduct();
+    plugin->products()->at(1).toObject<ZNTVantoryProduct>()->setExportState(-1);
+    editor->addOptionSet();
+    editor->optionSetController()->objectAt(0).toDictionary()->setValue(false, "exportEnabled");
+    const QPalette palette = QGuiApplication::palette();
+    const auto nameColour = [](QTableView *table, int row) {
+        const QAbstractItemModel *model = table->model();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QString header = model->headerData(column, Qt::Horizontal).toString();
+            if (!header.isEmpty() && model->index(row, column).data(Qt::CheckStateRole).isNull())
+                return model->index(row, column).data(Qt::ForegroundRole).value<QColor>();
+        }
+        return QColor();
+    };
+    Ui::ZNTVantoryContentView &ui = *editor->ui();
+    EXPECT_EQ(nameColour(ui.productTableView, 0), palette.color(QPalette::Active, QPalette::Text));
+    EXPECT_EQ(nameColour(ui.productTableView, 1), palette.color(QPalette::Disabled, QPalette::Text));
+    EXPECT_EQ(nameColour(ui.optionSetTableView, 0), palette.color(QPalette::Disabled, QPalette::Text));
+}
+
+TEST_F(ContentView, TheCountryPanelsColumnsHaveTitlesAndTheNamesFit)
+{
+    const auto editor = openShop();
+    QTreeView *outline = editor->ui()->countryOutlineView;
+    ZNTVantoryCountryHandler *handler = editor->countryPanelHandler();
+    QStringList titles;
+    for (int column = 0; column < handler->columnCount(); ++column)
+        titles << handler->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(titles, (QStringList{"Country", "Code", "Tax rate (%)", "Tax rate 2 (%)", "Tax rate 3 (%)"}));
+    // The longest name, at a state's depth, fits its column.
+    int longest = 0;
+    std::function<void(const ZNTVantoryCountryHandlerNode *, int)> walk =
+        [&](const ZNTVantoryCountryHandlerNode *node, int depth) {
+            for (size_t i = 0; i < node->childCount(); ++i) {
+                longest =
+                    std::max(longest, depth * outline->indentation() +
+                                          outline->fontMetrics().horizontalAdvance(node->childAt(i)->name()));
+                walk(node->childAt(i), depth + 1);
+            }
+        };
+    walk(handler->countryRoot(), 1);
+    EXPECT_GT(outline->columnWidth(0), longest);
+    for (int column = 1; column < handler->columnCount(); ++column)
+        EXPECT_GE(outline->columnWidth(column), outline->fontMetrics().horizontalAdvance(titles.at(column)));
 }

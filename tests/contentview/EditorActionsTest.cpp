@@ -10,6 +10,7 @@
 #include "Platform/Bundle.h"
 #include "Platform/Log.h"
 #include "Platform/Panels.h"
+#include "Platform/Widgets/ArrayControllerModel.h"
 #include "tests/common/TestSupport.h"
 
 #include "ui_ZNTVantoryContentView.h"
@@ -138,6 +139,79 @@ TEST_F(EditorActions, WithoutASelectionDuplicatesAndStepsDoNothing)
     EXPECT_EQ(changes(), 0);
     EXPECT_EQ(plugin->products()->count(), 0);
     EXPECT_EQ(KeyedArchiver::archivedData(Value(plugin->panels())), before);
+}
+
+TEST_F(EditorActions, AddsThatAddNothingAndUnchangedCellsSignalNothing)
+{
+    editor->addProduct();
+    editor->addProduct();
+    editor->addShipping();
+    editor->addShipping();
+    editor->addCost();
+    editor->addCost();
+    const auto rows = [this](const ZNTVantoryArrayControllerPtr &list) { return list->count(); };
+    // Several records selected: their lists cannot take one new record.
+    editor->productController()->setSelectionIndexes({0, 1});
+    editor->shippingController()->setSelectionIndexes({0, 1});
+    editor->costController()->setSelectionIndexes({0, 1});
+    const int before = changes();
+    editor->addVersion();
+    editor->addShippingStep();
+    editor->addCostStep();
+    EXPECT_EQ(changes(), before);
+    for (const Value &product : *plugin->products())
+        EXPECT_EQ(product.toObject<ZNTVantoryProduct>()->versions()->count(), 1);
+    EXPECT_EQ(rows(editor->shippingStepController()), 0);
+
+    // A cell committed with the value it holds, and Remove with nothing selected.
+    editor->productController()->setSelectionIndex(0);
+    auto *versions = qobject_cast<ArrayControllerModel *>(editor->ui()->versionTableView->model());
+    ASSERT_TRUE(versions);
+    const QModelIndex name = versions->index(0, 0);
+    const QModelIndex price = versions->index(0, 2);
+    EXPECT_TRUE(versions->setData(name, name.data(Qt::EditRole)));
+    EXPECT_TRUE(versions->setData(price, price.data(Qt::EditRole)));
+    editor->blacklistController()->remove();
+    EXPECT_EQ(changes(), before);
+    // A real edit of a cell is stored with its kind and signals once.
+    EXPECT_TRUE(versions->setData(price, "2,5"));
+    EXPECT_EQ(changes(), before + 1);
+    const Value stored =
+        plugin->products()->at(0).toObject<ZNTVantoryProduct>()->versions()->at(0).toDictionary()->value(
+            "price");
+    EXPECT_EQ(stored, Value(2.5));
+    EXPECT_EQ(stored.type(), Value::Type::Double);
+    // Text that is no number is refused by the cell.
+    EXPECT_FALSE(versions->setData(price, "cheap"));
+    EXPECT_EQ(changes(), before + 1);
+}
+
+TEST_F(EditorActions, TheOptionPickerRemovesOptionsAndValues)
+{
+    editor->addProduct();
+    const auto product = plugin->products()->at(0).toObject<ZNTVantoryProduct>();
+    editor->selectTab("products");
+    editor->showOptionPicker();
+    editor->optionPickerAddOption();
+    editor->optionPickerAddOption();
+    editor->optionPickerOptionController()->setSelectionIndex(0);
+    editor->optionPickerAddOptionValue();
+    editor->optionPickerAddOptionValue();
+    const DictionaryPtr first = product->options()->at(0).toDictionary();
+    ASSERT_EQ(first->array("values")->count(), 2);
+
+    int before = changes();
+    editor->optionPickerValueController()->setSelectionIndex(1);
+    editor->optionPickerRemoveOptionValue();
+    EXPECT_EQ(first->array("values")->count(), 1);
+    EXPECT_EQ(changes(), before + 1);
+
+    before = changes();
+    editor->optionPickerRemoveOption();
+    editor->hideOptionPicker();
+    ASSERT_EQ(product->options()->count(), 1);
+    EXPECT_NE(product->options()->at(0).toDictionary(), first);
+    EXPECT_EQ(changes(), before + 1);
 }
 
 TEST_F(EditorActions, DuplicatesGetNewIdsAndUnusedSKUs)
