@@ -16,6 +16,7 @@
 #include "Host/RWPage.h"
 #include "Platform/Array.h"
 #include "Platform/Dictionary.h"
+#include "Platform/Widgets/WebEngineSandbox.h"
 
 #include "ui_ZNTVantoryContentView.h"
 
@@ -122,6 +123,9 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The editor holds a web view (the news tab): the engine's sandbox as the host sets it.
+    WebEngineSandbox::prepare();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     int products = 10000;
     int repeat = 5;
