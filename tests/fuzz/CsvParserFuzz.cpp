@@ -4,23 +4,11 @@
 
 #include "Source/Import/ZNTVantoryCSVParser.h"
 
+#include "FuzzCheck.h"
 #include "LiteralCSVReader.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-void check(bool condition, const char *what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "fuzz check failed: %s\n", what);
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -3,26 +3,18 @@
 // reads back and saves again to the very same bytes.
 
 #include "Host/RWDocumentFile.h"
-#include "Platform/KeyedArchive.h"
 #include "Platform/Log.h"
 #include "Source/ZNTVantory.h"
 #include "Source/ZNTVantoryProduct.h"
+
+#include "FuzzCheck.h"
 
 #include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
-
-void check(bool condition, const char *what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "fuzz check failed: %s\n", what);
-        std::abort();
-    }
-}
 
 // The plug-ins of a document end with it, as when its window closes.
 void close(const RWDocumentPtr &document)

@@ -3,21 +3,10 @@
 
 #include "Source/Editor/ZNTVantoryPanelDescription.h"
 
+#include "FuzzCheck.h"
+
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-void check(bool condition, const char *what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "fuzz check failed: %s\n", what);
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
