@@ -7,10 +7,12 @@
 #include "Platform/Dictionary.h"
 
 #include <QBrush>
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -39,23 +41,66 @@ QString attribute(const QString &text)
     return text.toHtmlEscaped();
 }
 
+// The scheme of an address as a browser reads it, in lower case: spaces and control characters
+// in front and tabs and line breaks anywhere do not count ("java\tscript:" is "javascript").
+// Empty for an address without one (relative to the page).
+QString schemeOf(const QString &address)
+{
+    QString cleaned = address;
+    cleaned.remove(QRegularExpression(QStringLiteral("[\\t\\n\\r]")));
+    qsizetype start = 0;
+    while (start < cleaned.size() && cleaned.at(start).unicode() <= 0x20)
+        ++start;
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.\\-]*):"));
+    const QRegularExpressionMatch match = scheme.match(cleaned.mid(start));
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+// Whether a published page may link to the address: web and mail addresses and addresses
+// relative to the page; never one that runs script or carries its own document
+// ("javascript:", "data:", "vbscript:", ...).
+bool isLinkableAddress(const QString &address)
+{
+    static const QStringList schemes = {QStringLiteral("http"), QStringLiteral("https"),
+                                        QStringLiteral("mailto"), QStringLiteral("tel"),
+                                        QStringLiteral("ftp")};
+    const QString scheme = schemeOf(address);
+    return scheme.isEmpty() || schemes.contains(scheme);
+}
+
+// The picture as a browser shows it: PNG, JPEG and GIF as they are, any other format (SVG,
+// whose scripts would run on the shop's site when its file is opened, BMP, icons, ...) drawn
+// into a PNG. None when it cannot be drawn.
+std::optional<StyledText::Picture> publishablePicture(const StyledText::Picture &picture)
+{
+    if (picture.format == "png" || picture.format == "jpeg" || picture.format == "gif") {
+        return picture;
+    }
+    const QImage image = QImage::fromData(picture.data, picture.format.constData());
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        return std::nullopt;
+    }
+    return StyledText::Picture{png, QByteArrayLiteral("png")};
+}
+
 // Writes one picture of the text into the folder; answers the file name, or none when the
-// image is no picture held in the text or on this machine (its address is then kept). Only
-// pictures go into the published folder: a text naming any other file of this machine must
-// not get it copied onto the web server.
+// image is no picture held in the text or on this machine. Only pictures go into the
+// published folder: a text naming any other file of this machine must not get it copied onto
+// the web server.
 std::optional<QString> writeImage(const QString &source, const QString &folder)
 {
-    const std::optional<StyledText::Picture> picture = StyledText::pictureAt(source);
+    const std::optional<StyledText::Picture> found = StyledText::pictureAt(source);
+    const std::optional<StyledText::Picture> picture = found ? publishablePicture(*found) : std::nullopt;
     if (!picture) {
         return std::nullopt;
     }
-    QString suffix = StyledText::suffixForFormat(picture->format);
-    suffix.remove(QRegularExpression(QStringLiteral("[^a-z0-9]")));
     const QString name =
         QStringLiteral("image-%1.%2")
             .arg(QString::fromLatin1(
                      QCryptographicHash::hash(picture->data, QCryptographicHash::Md5).toHex().left(16)),
-                 suffix.isEmpty() ? QStringLiteral("img") : suffix);
+                 StyledText::suffixForFormat(picture->format));
     QFile out(folder + u'/' + name);
     if (!out.exists() &&
         (!out.open(QIODevice::WriteOnly) || out.write(picture->data) != picture->data.size())) {
@@ -170,6 +215,11 @@ private:
         QString source = format.name();
         if (const auto file = writeImage(source, m_imagesFolder)) {
             source = m_imagePrefix + *file;
+        } else if (const QString scheme = schemeOf(source);
+                   scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+            // Neither a picture written here nor one on the web (a file of this machine that
+            // is no picture, a script address): the published page could not show it.
+            return {};
         }
         QString size;
         if (format.width() > 0) {
@@ -251,7 +301,7 @@ std::optional<QString> RMHTML::addressOfLink(const RWLink &link, const std::shar
         const RWPagePtr target = document ? document->pageFromUniqueID(pageId) : nullptr;
         return target ? std::optional<QString>(toRoot + publishedPathOfPage(*target)) : std::nullopt;
     }
-    return link.href();
+    return isLinkableAddress(link.href()) ? std::optional<QString>(link.href()) : std::nullopt;
 }
 
 quint64 RMHTML::normaliseImageAttachments(StyledText &text)

@@ -21,9 +21,10 @@ public:
     explicit RMHTML(const DictionaryPtr &params);
 
     // The text as HTML put into the template in place of "%<contentTag>%". Pictures are written
-    // into imagesFolder and referred to as imagePrefix + file name (the files folder when the
-    // prefix is empty and the exporter has parameters); links to the site's pages and
-    // resources get their address from the page. None when the folder cannot be made.
+    // into imagesFolder (as PNG, JPEG or GIF) and referred to as imagePrefix + file name (the
+    // files folder when the prefix is empty and the exporter has parameters); other images
+    // stay only as web addresses. Links to the site's pages and resources get their address
+    // from the page. None when the folder cannot be made.
     std::optional<QString> exportAttributedString(const StyledText &text, const QString &path,
                                                   const QString &imagesFolder, const QString &imagePrefix,
                                                   const QString &htmlTemplate, const QString &contentTag,
@@ -37,7 +38,8 @@ public:
 
     // The address a page links to: a site resource or page (relative to the page,
     // depthCorrection more or fewer folders up) or the link's own address; none when the
-    // resource or page cannot be found.
+    // resource or page cannot be found, or when the address is no web, mail or relative one
+    // (a "javascript:" or "data:" address would run in the published page).
     static std::optional<QString> addressOfLink(const RWLink &link, const std::shared_ptr<RWPage> &page,
                                                 int depthCorrection = 0);
 

@@ -6,6 +6,7 @@
 #include "Host/RWLink.h"
 #include "Host/RWSiteResource.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -231,6 +232,15 @@ TEST(RMHTML, LinksCarryTheirAddressAsFirstQuotedText)
         {"http://example.com/?a=1&b=\"2\"", 0,
          "<a href=\"http://example.com/?a=1&amp;b=&quot;2&quot;\">link</a>"},
         {"rw://resource.missing", 0, "<a>link</a>"},
+        {"mailto:shop@example.com", 0, "<a href=\"mailto:shop@example.com\">link</a>"},
+        {"../about/#hours", 0, "<a href=\"../about/#hours\">link</a>"},
+        // Addresses that would run script in the published page link nowhere, however written.
+        {"javascript:alert(1)", 0, "<a>link</a>"},
+        {" JaVaScRiPt:alert(1)", 0, "<a>link</a>"},
+        {"java\tscr\nipt:alert(1)", 0, "<a>link</a>"},
+        {"\x01javascript:alert(1)", 0, "<a>link</a>"},
+        {"vbscript:msgbox", 0, "<a>link</a>"},
+        {"data:text/html,<script>alert(1)</script>", 0, "<a>link</a>"},
     };
     for (const auto &c : cases) {
         RWLink link(c.href, false);
@@ -243,14 +253,14 @@ TEST(RMHTML, LinksCarryTheirAddressAsFirstQuotedText)
     // Links in styled text get the same addresses from the page.
     const StyledText text = StyledText::fromHtml(
         QString("<p><a href=\"rw://page.%1\">about</a>, <a href=\"rw://resource.%2\">picture</a>, "
-                "<a href=\"rw://page.missing\">gone</a></p>")
+                "<a href=\"rw://page.missing\">gone</a>, <a href=\" java&#09;script:alert(1)\">run</a></p>")
             .arg(other->uniqueID(), resource->identifier()));
     QTemporaryDir folder;
     const auto html = exporter->exportAttributedString(text, folder.path(), folder.path(), QString(),
                                                        "%content%", "content", page);
     ASSERT_TRUE(html);
     EXPECT_EQ(html->trimmed(), "<p><a href=\"../about%20us/index.html\">about</a>, "
-                               "<a href=\"../resources/a%22b.png\">picture</a>, <a>gone</a></p>");
+                               "<a href=\"../resources/a%22b.png\">picture</a>, <a>gone</a>, <a>run</a></p>");
 }
 
 TEST(RMHTML, StyledTextBecomesCleanHtmlWithItsImagesWritten)
@@ -313,8 +323,9 @@ TEST(RMHTML, OnlyPicturesOfThisMachineAreCopiedIntoTheFolder)
     ASSERT_EQ(written.size(), 1) << written.join(' ').toStdString();
     EXPECT_TRUE(written.first().endsWith(".png"));
     EXPECT_TRUE(html->contains("src=\"img/" + written.first() + "\"")) << html->toStdString();
-    // The other file keeps its address and stays where it is.
-    EXPECT_TRUE(html->contains("src=\"" + secret + "\"")) << html->toStdString();
+    // The other file stays where it is, and the page does not name it.
+    EXPECT_FALSE(html->contains(secret)) << html->toStdString();
+    EXPECT_EQ(html->count("<img"), 1) << html->toStdString();
 
     // Normalising takes the picture into the text, and nothing else.
     StyledText normalised = text;
@@ -327,4 +338,55 @@ TEST(RMHTML, OnlyPicturesOfThisMachineAreCopiedIntoTheFolder)
     const auto republished = RMHTML::HTMLExporterWithParameterDictionary(nullptr)->exportAttributedString(
         normalised, again.path(), again.path(), "img/", "%content%", "content", nullptr);
     EXPECT_EQ(QDir(again.path()).entryList(QDir::Files), written) << "the same picture, from the text";
+}
+
+TEST(RMHTML, PicturesArePublishedAsPicturesThatRunNoScript)
+{
+    const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">"
+                           "<script>alert(document.domain)</script>"
+                           "<rect width=\"20\" height=\"10\" fill=\"red\"/></svg>";
+    QImage square(3, 3, QImage::Format_RGB32);
+    square.fill(Qt::blue);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && square.save(&buffer, "BMP"));
+    const struct {
+        const char *name;
+        QString source;
+        QSize written;     // the PNG written into the folder; none when nothing is
+        QString published; // the image's address otherwise; empty for no image at all
+    } cases[] = {
+        {"an SVG with a script",
+         "data:image/svg+xml;base64," + QString::fromLatin1(svg.toBase64()),
+         QSize(20, 10),
+         {}},
+        {"a BMP", "data:image/bmp;base64," + QString::fromLatin1(bmp.toBase64()), QSize(3, 3), {}},
+        {"a picture on the web", "https://images.example.com/a.png", {}, "https://images.example.com/a.png"},
+        {"a script address", "javascript:alert(1)", {}, {}},
+        {"a file address of no picture", "file:///etc/passwd", {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const auto html = RMHTML::HTMLExporterWithParameterDictionary(nullptr)->exportAttributedString(
+            StyledText::fromHtml("<p>Look <img src=\"" + c.source + "\"></p>"), folder.path(), folder.path(),
+            "img/", "%content%", "content", nullptr);
+        ASSERT_TRUE(html);
+        const QStringList written = QDir(folder.path()).entryList(QDir::Files);
+        if (!c.written.isValid()) {
+            EXPECT_EQ(written, QStringList{});
+            EXPECT_EQ(html->trimmed(),
+                      c.published.isEmpty()
+                          ? QString("<p>Look </p>")
+                          : QString("<p>Look <img src=\"%1\" alt=\"\"></p>").arg(c.published));
+            continue;
+        }
+        ASSERT_EQ(written.size(), 1);
+        EXPECT_TRUE(written.first().endsWith(".png")) << written.first().toStdString();
+        EXPECT_EQ(QImage(folder.filePath(written.first()), "PNG").size(), c.written);
+        QFile file(folder.filePath(written.first()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains("script"));
+        EXPECT_TRUE(html->contains("<img src=\"img/" + written.first() + "\"")) << html->toStdString();
+    }
 }
