@@ -9,10 +9,16 @@
 #include "Host/RWApplication.h"
 #include "Host/RWDocumentFile.h"
 #include "Host/SiteExporter.h"
+#include "Host/Views/RWStyledTextEditor.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMimeData>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 void PrintTo(const QJsonValue &value, std::ostream *os)
@@ -420,4 +426,105 @@ TEST_F(FrontendBrowser, ProductTextsShowAsTextAndRunNoScript)
     EXPECT_EQ(evaluate(injected), 0);
     EXPECT_EQ(m_browser.pageErrors(), QStringList{});
     EXPECT_FALSE(hasPhpComplaint(server.log())) << server.log().toStdString();
+}
+
+// Styled text as the published page shows it: what the author formatted appears formatted,
+// and an HTML fragment pasted from elsewhere (outside input) runs nothing in the page.
+TEST_F(FrontendBrowser, StyledTextsShowAsFormattedAndPastedHtmlRunsNothing)
+{
+    const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"12\" height=\"8\">"
+                           "<script>top.ran='svg'</script><rect width=\"12\" height=\"8\"/></svg>";
+    const QString pasted =
+        QStringList{
+            "<p onclick=\"window.ran='click'\">Pasted <b>bold</b> <i>italic</i> <u>under</u>",
+            "<span style=\"color:#ff0000; background:url(javascript:window.ran='css')\">red</span>",
+            "<a href=\"https://example.com/bread\">web</a> <a href=\"recipes.html\">near</a>",
+            "<a href=\"javascript:void(window.ran='link')\">a</a>",
+            "<a href=\" JaVaScRiPt:void(window.ran='case')\">b</a>",
+            "<a href=\"java&#09;script:void(window.ran='tab')\">c</a>",
+            "<a href=\"data:text/html,<script>1</script>\">d</a>",
+            "<script>window.ran='script'</script><img src=\"x\" onerror=\"window.ran='onerror'\">",
+            "<img src=\"data:image/svg+xml;base64," + QString::fromLatin1(svg.toBase64()) + "\">",
+            "<iframe src=\"javascript:top.ran='frame'\"></iframe></p><ul><li>one</li><li>two</li></ul>"}
+            .join(' ');
+    // Pasted into the host's styled-text editor, with a picture pasted after it.
+    auto styledTextPasted = [&] {
+        RWStyledTextEditor editor;
+        auto *fragment = new QMimeData;
+        fragment->setHtml(pasted);
+        QApplication::clipboard()->setMimeData(fragment);
+        editor.paste();
+        QImage picture(48, 24, QImage::Format_RGB32);
+        picture.fill(QColor(30, 120, 200));
+        QApplication::clipboard()->setImage(picture);
+        editor.paste();
+        return editor.attributedString();
+    };
+    const DictionaryPtr rw = plugin->panels()->dictionary("RW");
+    rw->setValue("StyledText", "headerEditorType");
+    rw->setValue(styledTextPasted(), "headerStyledText");
+    auto product = addProduct("Loaf");
+    product->setLongDescriptionEditorType(ZNTVantoryProduct::StyledTextType);
+    product->setLongDescriptionStyledText(styledTextPasted());
+
+    const QString site = m_temp.filePath("site");
+    ASSERT_TRUE(SiteExporter(document).exportSite(site, "publish").ok);
+    // Only pictures a browser shows as such were written.
+    QDirIterator files(site + "/shop/index_files", QDir::Files);
+    int pictures = 0;
+    while (files.hasNext()) {
+        const QString file = files.next();
+        EXPECT_TRUE(QRegularExpression("\\.(png|jpg|gif)$").match(file).hasMatch()) << file.toStdString();
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 2) << "the pasted picture and the drawn SVG";
+
+    PhpServer server(site);
+    ASSERT_TRUE(server.isRunning()) << server.log().toStdString();
+    const struct {
+        const char *name;
+        QString path;
+        QString root; // the element that holds the styled text
+    } pages[] = {
+        {"header", "/shop/index.php", "header.vantory-header"},
+        {"long description", QStringLiteral("/shop/index.php?product=%1").arg(product->id()),
+         ".vantory-long"},
+    };
+    for (const auto &p : pages) {
+        SCOPED_TRACE(p.name);
+        QString error;
+        ASSERT_TRUE(m_browser.open(server.url(p.path), &error)) << error.toStdString();
+        const QString root = quoted(p.root);
+        // Clicked, every element and link of the text still runs nothing.
+        evaluate(QStringLiteral("document.querySelectorAll(%1 + ' *').forEach(e => { if (e.tagName !== 'A' "
+                                "|| !/^https?:$/.test(e.protocol)) e.click(); }); true")
+                     .arg(root));
+        evaluate("new Promise(r => setTimeout(() => r(true), 300))");
+        EXPECT_EQ(evaluate("String(window.ran)"), "undefined");
+        EXPECT_EQ(
+            evaluate(QStringLiteral("[...document.querySelectorAll(%1 + ' a[href]')].map(a => a.protocol + "
+                                    "a.pathname)")
+                         .arg(root)),
+            (QJsonArray{"https:/bread", "http:/shop/recipes.html"}));
+        EXPECT_EQ(
+            evaluate(QStringLiteral("document.querySelectorAll(%1 + ' script, ' + %1 + ' iframe, ' + %1 + "
+                                    "' [onclick], ' + %1 + ' [onerror]').length")
+                         .arg(root)),
+            0);
+        const auto styleOf = [&](const QString &selector, const char *property) {
+            return style(p.root + " " + selector, property);
+        };
+        EXPECT_EQ(styleOf("strong", "fontWeight"), "700");
+        EXPECT_EQ(styleOf("em", "fontStyle"), "italic");
+        EXPECT_EQ(styleOf("u", "textDecorationLine"), "underline");
+        EXPECT_EQ(styleOf("span[style]", "color"), "rgb(255, 0, 0)");
+        EXPECT_EQ(evaluate(QStringLiteral("document.querySelectorAll(%1 + ' ul li').length").arg(root)), 2);
+        // Both pictures load from the published folder at their size.
+        EXPECT_EQ(
+            evaluate(QStringLiteral("[...document.querySelectorAll(%1 + ' img')].map(i => i.naturalWidth + "
+                                    "'x' + i.naturalHeight)")
+                         .arg(root)),
+            (QJsonArray{"12x8", "48x24"}));
+        screenshot(QStringLiteral("frontend-styled-%1.png").arg(QString(p.name).replace(' ', '-')));
+    }
 }
