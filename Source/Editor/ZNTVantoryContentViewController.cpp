@@ -1,5 +1,6 @@
 #include "ZNTVantoryContentViewController.h"
 
+#include "ZNTVantoryButtonCell.h"
 #include "ZNTVantoryJSON2GUI.h"
 #include "ZNTVantoryLinkPicker.h"
 #include "ZNTVantoryNumberFormatter.h"
@@ -444,6 +445,7 @@ void ZNTVantoryContentViewController::attachTables()
     productExport.width = 28;
     attach(ui.productTableView, m_productController,
            {productExport, Column(QStringLiteral("productName"), QStringLiteral("name"), tr("Product"))});
+    m_productExportEnabledButtonCell = exportButtonCell(ui.productTableView);
     Column sku(QStringLiteral("versionSKU"), QStringLiteral("SKU"), tr("SKU"));
     sku.editable = false; // edited in the field below, which keeps SKUs unique
     attach(
@@ -476,6 +478,7 @@ void ZNTVantoryContentViewController::attachTables()
     setExport.width = 28;
     attach(ui.optionSetTableView, m_optionSetController,
            {setExport, Column(QStringLiteral("optionSetName"), QStringLiteral("name"), tr("Option Set"))});
+    m_optionSetExportEnabledButtonCell = exportButtonCell(ui.optionSetTableView);
     attach(ui.optionSetOptionTableView, m_optionSetOptionController, optionColumns);
     const QList<Column> stepColumns = {
         numberColumn(QStringLiteral("stepValue"), QStringLiteral("value"), tr("From"), Style::Automatic),
@@ -512,6 +515,16 @@ void ZNTVantoryContentViewController::attachTables()
     connect(ui.optionSetOptionTableView, &QAbstractItemView::doubleClicked, this,
             [this] { showOptionPicker(); });
     connect(ui.resourceTableView, &QAbstractItemView::doubleClicked, this, [this] { showURLEditPicker(); });
+}
+
+ZNTVantoryButtonCell *ZNTVantoryContentViewController::exportButtonCell(QTableView *table)
+{
+    // The export check box tells the page and redraws the table, whose names change colour.
+    auto *cell = new ZNTVantoryButtonCell(table);
+    cell->setParentPlugin(m_plugin);
+    cell->setParentTableView(table);
+    table->setItemDelegateForColumn(0, cell);
+    return cell;
 }
 
 void ZNTVantoryContentViewController::queueCountryPanel()

@@ -27,6 +27,7 @@ class ZNTVantoryInstanceWarningView;
 } // namespace Ui
 
 class ArrayControllerModel;
+class ZNTVantoryButtonCell;
 class QPlainTextEdit;
 class WebView;
 class ZNTVantoryTabView;
@@ -189,6 +190,8 @@ private:
     // Observes the feed's notifications, follows the tab selection and loads the news page.
     void connectNewsTab();
     void makeSheets();
+    // The export column's check-box cell of a table (its first column).
+    ZNTVantoryButtonCell *exportButtonCell(QTableView *table);
     // The version's image pop-up offers the selected product's images.
     void fillImagePopUp();
     void openSheet(const QString &name, int tag = 0);
@@ -223,6 +226,8 @@ private:
     std::shared_ptr<ZNTVantoryURLPicker> m_URLPicker;
     std::shared_ptr<ZNTVantoryLinkPicker> m_linkPicker;
 
+    QPointer<ZNTVantoryButtonCell> m_productExportEnabledButtonCell;
+    QPointer<ZNTVantoryButtonCell> m_optionSetExportEnabledButtonCell;
     QPointer<Sheet> m_optionPickerWindow;
     QPointer<Sheet> m_URLPickerWindow;
     QPointer<QLineEdit> m_URLPickerTextField;

@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QTableView>
+#include <QTest>
 #include <QTreeView>
 
 using namespace ContentViewFixture;
@@ -361,6 +362,20 @@ TEST_F(ContentView, NamesOfRowsNotExportedAreDrawnDisabledInTheEditorsTables)
     EXPECT_EQ(nameColour(ui.productTableView, 0), palette.color(QPalette::Active, QPalette::Text));
     EXPECT_EQ(nameColour(ui.productTableView, 1), palette.color(QPalette::Disabled, QPalette::Text));
     EXPECT_EQ(nameColour(ui.optionSetTableView, 0), palette.color(QPalette::Disabled, QPalette::Text));
+
+    // A click on a product's export box stores the state, marks the page changed and the
+    // name takes the disabled colour.
+    QWidget *view = plugin->userInteractionAndEditingView();
+    view->resize(1000, 700);
+    view->show();
+    editor->selectTab("products");
+    QTableView *table = ui.productTableView;
+    const int before = changes();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(0, 0)).center());
+    EXPECT_EQ(plugin->products()->at(0).toObject<ZNTVantoryProduct>()->exportState(), 0);
+    EXPECT_GT(changes(), before);
+    EXPECT_EQ(nameColour(table, 0), palette.color(QPalette::Disabled, QPalette::Text));
 }
 
 TEST_F(ContentView, TheCountryPanelsColumnsHaveTitlesAndTheNamesFit)
@@ -387,4 +402,23 @@ TEST_F(ContentView, TheCountryPanelsColumnsHaveTitlesAndTheNamesFit)
     EXPECT_GT(outline->columnWidth(0), longest);
     for (int column = 1; column < handler->columnCount(); ++column)
         EXPECT_GE(outline->columnWidth(column), outline->fontMetrics().horizontalAdvance(titles.at(column)));
+}
+
+TEST_F(ContentView, OnlyATypedAddressCanBeEditedAsAnAddress)
+{
+    const auto editor = openShop();
+    editor->addProduct();
+    const auto product = plugin->products()->at(0).toObject<ZNTVantoryProduct>();
+    product->resources()->append(
+        Dictionary::create({{"identifier", "URL"}, {"path", "https://x.test/a.jpg"}}));
+    product->resources()->append(Dictionary::create({{"identifier", "res-1"}, {"path", "images/b.jpg"}}));
+    editor->productController()->setSelectionIndex(-1);
+    editor->productController()->setSelectionIndex(0);
+    QPushButton *edit = editor->ui()->showURLEditPickerButton;
+    editor->resourceController()->setSelectionIndex(0);
+    EXPECT_TRUE(edit->isEnabled());
+    editor->resourceController()->setSelectionIndex(1);
+    EXPECT_FALSE(edit->isEnabled());
+    editor->resourceController()->setSelectionIndexes({});
+    EXPECT_FALSE(edit->isEnabled());
 }
