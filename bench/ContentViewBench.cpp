@@ -5,6 +5,8 @@
 //
 //   ContentViewBench [--products N] [--repeat R]
 
+#include "BenchCatalogue.h"
+
 #include "Source/Editor/ZNTVantoryContentViewController.h"
 #include "Source/Editor/ZNTVantoryEditorRegistration.h"
 #include "Source/Editor/ZNTVantoryEditorViews.h"
@@ -30,27 +32,15 @@
 
 namespace {
 
+// The benchmarks' catalogue, whose second option gets three values as well.
 ArrayPtr makeCatalogue(int count)
 {
-    auto products = Array::create();
-    for (int i = 0; i < count; ++i) {
-        auto product = ZNTVantoryProduct::create();
-        product->setName(QStringLiteral("Product %1").arg(i));
-        product->versions()->clear();
-        for (int v = 0; v < 3; ++v) {
-            auto version = ZNTVantoryProduct::defaultVersion();
-            version->setValue(QStringLiteral("SKU-%1-%2").arg(i).arg(v), "SKU");
-            version->setValue(19.95 + v, "price");
-            product->versions()->append(version);
-        }
-        for (int o = 0; o < 2; ++o) {
-            auto option = ZNTVantoryProduct::defaultOption();
-            option->setValue("select", "type");
-            for (int k = 0; k < 3; ++k)
-                option->array("values")->append(ZNTVantoryProduct::defaultOptionValue());
-            product->options()->append(option);
-        }
-        products->append(product);
+    const ArrayPtr products = BenchCatalogue::makeCatalogue(count);
+    for (const Value &item : *products) {
+        const DictionaryPtr option = item.toObject<ZNTVantoryProduct>()->options()->at(1).toDictionary();
+        option->setValue("radio", "type");
+        for (int k = 0; k < 3; ++k)
+            option->array("values")->append(ZNTVantoryProduct::defaultOptionValue());
     }
     return products;
 }
