@@ -67,6 +67,17 @@ bool RWStyledTextEditor::insertPicture(const QByteArray &data)
     return true;
 }
 
+QVariant RWStyledTextEditor::loadResource(int type, const QUrl &name)
+{
+    if (type != QTextDocument::ImageResource)
+        return QTextEdit::loadResource(type, name);
+    QImage image;
+    if (const auto picture = StyledText::pictureAt(name.toString()))
+        image.loadFromData(picture->data, picture->format.constData());
+    // Never nothing: the document would then read the file itself.
+    return image;
+}
+
 QList<QByteArray> RWStyledTextEditor::picturesOfFiles(const QMimeData *source)
 {
     QList<QByteArray> pictures;

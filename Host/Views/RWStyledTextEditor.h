@@ -24,6 +24,11 @@ public:
     // The format without the link and the look the link gave it.
     static QTextCharFormat withoutLink(QTextCharFormat format);
 
+    // The pictures the text shows: only those StyledText::pictureAt() finds. A pasted or stored
+    // text may name any file of this machine, a device that never ends among them, which the
+    // document would otherwise read whole; anything else shows as a missing picture.
+    QVariant loadResource(int type, const QUrl &name) override;
+
 signals:
     void attributedStringChanged();
 

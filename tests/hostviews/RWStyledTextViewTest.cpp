@@ -295,6 +295,37 @@ TEST_F(StyledTextView, PastedAndDroppedPicturesLiveInTheTextAndOtherFilesStayOut
     EXPECT_EQ(QDir(folder.path()).entryList({"*.jpg"}, QDir::Files).size(), 1);
 }
 
+TEST_F(StyledTextView, PastedTextShowsItsPicturesAndReadsNoOtherFile)
+{
+    QTemporaryDir files;
+    const QString photo = files.filePath("photo.png");
+    QImage(7, 5, QImage::Format_RGB32).save(photo, "PNG");
+    const QString notes = files.filePath("notes.png");
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("private notes\n");
+    file.close();
+
+    auto *fragment = new QMimeData;
+    fragment->setHtml(QString("<p>Here <img src=\"%1\"> and <img src=\"%2\"></p>")
+                          .arg(QUrl::fromLocalFile(photo).toString(), notes));
+    QApplication::clipboard()->setMimeData(fragment);
+    view.textView()->paste();
+    view.textView()->viewport()->repaint();
+
+    QTextDocument *document = view.textView()->document();
+    const QVariant shown = document->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(photo));
+    EXPECT_EQ(shown.value<QImage>().size(), QSize(7, 5));
+    const QVariant other = document->resource(QTextDocument::ImageResource, QUrl(notes));
+    EXPECT_EQ(other.typeId(), QMetaType::QImage) << "not the file's bytes";
+    EXPECT_TRUE(other.value<QImage>().isNull());
+    // A device is never read: the editor answers for it, so the document does not read it itself.
+    const QVariant device =
+        view.textView()->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile("/dev/zero"));
+    EXPECT_EQ(device.typeId(), QMetaType::QImage);
+    EXPECT_TRUE(device.value<QImage>().isNull());
+}
+
 TEST_F(StyledTextView, AttributedStringBindsBothWays)
 {
     auto model = Dictionary::create({{"text", StyledText::fromHtml("<p>From <b>the</b> model</p>")}});
