@@ -78,6 +78,13 @@ public:
         cursor.movePosition(QTextCursor::End);
         view.textView()->setTextCursor(cursor);
     }
+    // A file of these bytes in the folder; its path.
+    static QString writtenFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        return file.fileName();
+    }
     // The text as the host's exporter publishes it for `page`, pictures into `folder`.
     QString published(const RWPagePtr &page = nullptr)
     {
@@ -258,11 +265,7 @@ TEST_F(StyledTextView, PastedAndDroppedPicturesLiveInTheTextAndOtherFilesStayOut
     QTemporaryDir files;
     const QString photo = files.filePath("photo.jpg");
     QImage(20, 10, QImage::Format_RGB32).save(photo, "JPEG");
-    const QString notes = files.filePath("notes.png");
-    QFile file(notes);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a picture at all\n");
-    file.close();
+    const QString notes = writtenFile(files, "notes.png", "not a picture at all\n");
 
     // A picture on the clipboard.
     QImage copied(6, 4, QImage::Format_RGB32);
@@ -300,11 +303,7 @@ TEST_F(StyledTextView, PastedTextShowsItsPicturesAndReadsNoOtherFile)
     QTemporaryDir files;
     const QString photo = files.filePath("photo.png");
     QImage(7, 5, QImage::Format_RGB32).save(photo, "PNG");
-    const QString notes = files.filePath("notes.png");
-    QFile file(notes);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("private notes\n");
-    file.close();
+    const QString notes = writtenFile(files, "notes.png", "private notes\n");
 
     auto *fragment = new QMimeData;
     fragment->setHtml(QString("<p>Here <img src=\"%1\"> and <img src=\"%2\"></p>")
