@@ -1,24 +1,17 @@
 #include "ZNTVantoryContentViewController.h"
 
-#include "ZNTVantoryButtonCell.h"
 #include "ZNTVantoryJSON2GUI.h"
 #include "ZNTVantoryLinkPicker.h"
-#include "ZNTVantoryNumberFormatter.h"
-#include "ZNTVantoryPanelTokenField.h"
 #include "ZNTVantoryPickerControllerContext.h"
-#include "ZNTVantoryPickerEditButton.h"
 #include "ZNTVantoryResourcePicker.h"
 #include "ZNTVantoryResourceTableView.h"
 #include "ZNTVantorySheetOpeners.h"
 #include "ZNTVantoryTabView.h"
 #include "ZNTVantoryTabViewItem.h"
 #include "ZNTVantoryURLPicker.h"
-#include "ZNTVantoryUniqueCouponCodeFormatter.h"
-#include "ZNTVantoryUniqueSKUFormatter.h"
 
 #include "Source/Import/ZNTVantoryCSVExporter.h"
 #include "Source/Outline/ZNTVantoryCountryHandler.h"
-#include "Source/Outline/ZNTVantoryCountryHandlerNode.h"
 #include "Source/ZNTVantory.h"
 #include "Source/ZNTVantoryCatalogue.h"
 #include "Source/ZNTVantoryMigration.h"
@@ -32,10 +25,8 @@
 #include "Platform/Dispatch.h"
 #include "Platform/Log.h"
 #include "Platform/NotificationCenter.h"
-#include "Platform/Widgets/ArrayControllerModel.h"
 #include "Platform/Widgets/Binding.h"
 #include "Platform/Widgets/NibLoading.h"
-#include "Platform/Widgets/PopUpButton.h"
 #include "Platform/Widgets/Sheet.h"
 
 #include "ui_ZNTVantoryContentView.h"
@@ -44,13 +35,9 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFileInfo>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSignalBlocker>
 #include <QStringDecoder>
-#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -174,7 +161,7 @@ void ZNTVantoryContentViewController::awakeFromNib()
     completeSettingsTree();
     queuePanelBuilds();
     bindTextEditors();
-    attachTables();
+    bindListsToTables();
     bindRecordEditors();
     queueCountryPanel();
     makeSheets();
@@ -282,71 +269,6 @@ void ZNTVantoryContentViewController::bindTextEditors()
         });
 }
 
-void ZNTVantoryContentViewController::bindRecordEditors()
-{
-    Ui::ZNTVantoryContentView &ui = *m_ui;
-    const auto observable = [](const ZNTVantoryArrayControllerPtr &controller) {
-        return std::static_pointer_cast<Observable>(controller);
-    };
-    // Each record editor's bindings are declared in the interface file, bound to its list.
-    const QList<std::pair<QWidget *, std::shared_ptr<Observable>>> forms = {
-        {ui.productDetails, observable(m_productController)},
-        {ui.productDescriptionTab, observable(m_productController)},
-        {ui.productResourcesTab, observable(m_resourceController)},
-        {ui.versionDetails, observable(m_versionController)},
-        {ui.optionSetDetails, observable(m_optionSetController)},
-        {ui.costDetails, observable(m_costController)},
-        {ui.shippingDetails, observable(m_shippingController)},
-        {ui.optionPickerOptionDetails, observable(m_optionPickerOptionController)},
-        {ui.headerFooter, std::static_pointer_cast<Observable>(m_plugin)}};
-    for (const auto &[form, root] : forms)
-        Binding::bindForm(form, root);
-
-    // The unique-SKU and coupon formatters ask the page.
-    for (QWidget *field :
-         {static_cast<QWidget *>(ui.SKUTextField), static_cast<QWidget *>(ui.couponCodeTextField)}) {
-        const Binding *binding = Binding::bindingFor(field);
-        Formatter *formatter = binding ? binding->formatter() : nullptr;
-        if (auto *sku = dynamic_cast<ZNTVantoryUniqueSKUFormatter *>(formatter))
-            sku->setParentPlugin(m_plugin);
-        else if (auto *coupon = dynamic_cast<ZNTVantoryUniqueCouponCodeFormatter *>(formatter))
-            coupon->setParentPlugin(m_plugin);
-    }
-
-    // The shipping countries' picker writes into the selected method.
-    ui.shippingPickerEditButton->setParentPlugin(m_plugin);
-    ui.shippingPickerEditButton->setTokenField(ui.shippingCountryTokenField);
-    ui.shippingPickerEditButton->setParentArrayController(m_shippingController);
-    ui.shippingPickerEditButton->setSavingKey(QStringLiteral("countries"));
-
-    connect(m_resourceController.get(), &ArrayController::arrangedObjectsChanged, this,
-            [this] { fillImagePopUp(); });
-    connect(m_resourceController.get(), &ArrayController::contentReplaced, this,
-            [this] { fillImagePopUp(); });
-    fillImagePopUp();
-}
-
-void ZNTVantoryContentViewController::fillImagePopUp()
-{
-    PopUpButton *popUp = m_ui ? m_ui->versionImagePopUp : nullptr;
-    if (!popUp)
-        return;
-    // The items change under the binding: it shows the stored image again afterwards.
-    const QSignalBlocker blocker(popUp);
-    popUp->clear();
-    popUp->setProperty("itemObjects", QStringList());
-    popUp->addItemWithObject(tr("None"), QString());
-    for (const Value &entry : *m_resourceController->arrangedObjects()) {
-        const QString path =
-            entry.toDictionary() ? entry.toDictionary()->string(QStringLiteral("path")) : QString();
-        if (!path.isEmpty() && popUp->indexOfObject(path) < 0)
-            popUp->addItemWithObject(QFileInfo(path).fileName().isEmpty() ? path : QFileInfo(path).fileName(),
-                                     path);
-    }
-    if (Binding *binding = Binding::bindingFor(popUp))
-        binding->updateTarget();
-}
-
 void ZNTVantoryContentViewController::textDidChange(QPlainTextEdit *textView)
 {
     m_plugin->broadcastPluginChanged();
@@ -364,252 +286,6 @@ void ZNTVantoryContentViewController::textDidChange(QPlainTextEdit *textView)
     } else if (textView == m_ui->footerMarkdownView && rw) {
         rw->setValue(m_ui->footerMarkdownView->htmlString(), ZNTVantorySettings::FooterHTML);
     }
-}
-
-ArrayControllerModel *ZNTVantoryContentViewController::attach(QTableView *view,
-                                                              const ZNTVantoryArrayControllerPtr &controller,
-                                                              const QList<ArrayControllerColumn> &columns,
-                                                              bool dragRows)
-{
-    controller->awakeFromNib();
-    auto *model = new ArrayControllerModel(controller, columns, view);
-    if (dragRows)
-        model->registerForDraggedTypes({kZNTVTMovedRowsType});
-    model->attachView(view);
-    view->horizontalHeader()->setStretchLastSection(true);
-    view->verticalHeader()->hide();
-    return model;
-}
-
-namespace {
-
-using Column = ArrayControllerColumn;
-
-FormatterPtr numberFormatter(ZNTVantoryNumberFormatter::Style style)
-{
-    return std::make_shared<ZNTVantoryNumberFormatter>(
-        style, style == ZNTVantoryNumberFormatter::Style::Decimal ? 2 : 0);
-}
-
-Column numberColumn(const QString &identifier, const QString &keyPath, const QString &title,
-                    ZNTVantoryNumberFormatter::Style style)
-{
-    Column column(identifier, keyPath, title);
-    column.formatter = numberFormatter(style);
-    column.width = 90;
-    return column;
-}
-
-Column choiceColumn(const QString &identifier, const QString &keyPath, const QString &title,
-                    QList<Column::Choice> choices)
-{
-    Column column(identifier, keyPath, title);
-    column.choices = std::move(choices);
-    return column;
-}
-
-ValueTransformerPtr transformerNamed(const QString &name)
-{
-    return ValueTransformerRegistry::shared().valueTransformer(name);
-}
-
-} // namespace
-
-void ZNTVantoryContentViewController::attachTables()
-{
-    Ui::ZNTVantoryContentView &ui = *m_ui;
-    using Style = ZNTVantoryNumberFormatter::Style;
-    // Content: lists of the model, and of the record selected in another list.
-    m_productController->bindContent(m_plugin.get(), QStringLiteral("products"), m_plugin);
-    const QList<std::tuple<ZNTVantoryArrayControllerPtr, ZNTVantoryArrayControllerPtr, QString>> followers = {
-        {m_versionController, m_productController, QStringLiteral("selection.versions")},
-        {m_resourceController, m_productController, QStringLiteral("selection.resources")},
-        {m_productOptionController, m_productController, QStringLiteral("selection.options")},
-        {m_optionSetOptionController, m_optionSetController, QStringLiteral("selection.optionSetOptions")},
-        {m_costStepController, m_costController, QStringLiteral("selection.steps")},
-        {m_shippingStepController, m_shippingController, QStringLiteral("selection.steps")},
-        {m_optionPickerValueController, m_optionPickerOptionController, QStringLiteral("selection.values")}};
-    m_optionSetController->bindContent(m_plugin.get(), ZNTVantorySettings::CartOptionSetsPath, m_plugin);
-    m_costController->bindContent(m_plugin.get(), ZNTVantorySettings::CartCostsPath, m_plugin);
-    m_shippingController->bindContent(m_plugin.get(), ZNTVantorySettings::CartShippingPath, m_plugin);
-    m_blacklistController->bindContent(m_plugin.get(), ZNTVantorySettings::BlacklistPath, m_plugin);
-    for (const auto &[follower, root, keyPath] : followers)
-        follower->bindContent(root.get(), keyPath, root);
-
-    // The export check boxes: the list controller draws the names of rows not exported in
-    // the disabled colour by this column's state.
-    Column productExport =
-        Column::checkBoxColumn(ZNTVantoryArrayController::ExportColumn, QStringLiteral("exportState"));
-    productExport.transformer =
-        transformerNamed(QStringLiteral("ZNTVantoryProductEnabledStringValueTransformer"));
-    productExport.width = 28;
-    attach(ui.productTableView, m_productController,
-           {productExport, Column(QStringLiteral("productName"), QStringLiteral("name"), tr("Product"))});
-    m_productExportEnabledButtonCell = exportButtonCell(ui.productTableView);
-    Column sku(QStringLiteral("versionSKU"), QStringLiteral("SKU"), tr("SKU"));
-    sku.editable = false; // edited in the field below, which keeps SKUs unique
-    attach(
-        ui.versionTableView, m_versionController,
-        {Column(QStringLiteral("versionName"), QStringLiteral("name"), tr("Version")), sku,
-         numberColumn(QStringLiteral("versionPrice"), QStringLiteral("price"), tr("Price"), Style::Decimal),
-         numberColumn(QStringLiteral("versionQuantity"), QStringLiteral("quantity"), tr("Quantity"),
-                      Style::Integer)});
-    // Addresses are edited through the address picker, which checks them.
-    Column resourceType(QStringLiteral("resourceType"), QStringLiteral("identifier"));
-    resourceType.transformer =
-        transformerNamed(QStringLiteral("ZNTVantoryResourceIdentifierTypeValueTransformer"));
-    resourceType.width = 32;
-    Column resourcePath(QStringLiteral("resourcePath"), QStringLiteral("path"), tr("Image"));
-    resourcePath.editable = false;
-    ArrayControllerModel *resources =
-        attach(ui.resourceTableView, m_resourceController, {resourceType, resourcePath});
-    resources->registerForDraggedTypes({kZNTVTMovedRowsType, QStringLiteral("RWDragFlavorPagesSourceList")});
-    const QList<Column::Choice> optionTypes = {{QStringLiteral("checkbox"), tr("Check boxes")},
-                                               {QStringLiteral("select"), tr("Pop-up menu")},
-                                               {QStringLiteral("radio"), tr("Radio buttons")},
-                                               {QStringLiteral("number"), tr("Number")},
-                                               {QStringLiteral("date"), tr("Date")}};
-    const QList<Column> optionColumns = {
-        Column(QStringLiteral("optionName"), QStringLiteral("name"), tr("Option")),
-        choiceColumn(QStringLiteral("optionType"), QStringLiteral("type"), tr("Shown as"), optionTypes)};
-    attach(ui.productOptionTableView, m_productOptionController, optionColumns);
-    Column setExport =
-        Column::checkBoxColumn(ZNTVantoryArrayController::ExportColumn, QStringLiteral("exportEnabled"));
-    setExport.width = 28;
-    attach(ui.optionSetTableView, m_optionSetController,
-           {setExport, Column(QStringLiteral("optionSetName"), QStringLiteral("name"), tr("Option Set"))});
-    m_optionSetExportEnabledButtonCell = exportButtonCell(ui.optionSetTableView);
-    attach(ui.optionSetOptionTableView, m_optionSetOptionController, optionColumns);
-    const QList<Column> stepColumns = {
-        numberColumn(QStringLiteral("stepValue"), QStringLiteral("value"), tr("From"), Style::Automatic),
-        numberColumn(QStringLiteral("stepPrice"), QStringLiteral("price"), tr("Price"), Style::Decimal)};
-    const QList<Column::Choice> modes = {{QStringLiteral("fixed"), tr("Fixed amount")},
-                                         {QStringLiteral("percent"), tr("Percentage")}};
-    Column costPrice =
-        numberColumn(QStringLiteral("costPrice"), QStringLiteral("price"), tr("Price"), Style::Decimal);
-    attach(ui.costTableView, m_costController,
-           {Column(QStringLiteral("costName"), QStringLiteral("name"), tr("Cost")), costPrice,
-            choiceColumn(QStringLiteral("costMode"), QStringLiteral("mode"), tr("As"), modes)},
-           false);
-    attach(ui.costStepTableView, m_costStepController, stepColumns, false);
-    attach(ui.shippingTableView, m_shippingController,
-           {Column(QStringLiteral("shippingName"), QStringLiteral("name"), tr("Shipping"))}, false);
-    attach(ui.shippingStepTableView, m_shippingStepController, stepColumns, false);
-    // The shop's back end blocks buyers by e-mail address.
-    attach(ui.blacklistTableView, m_blacklistController,
-           {choiceColumn(QStringLiteral("blacklistType"), QStringLiteral("type"), tr("Type"),
-                         {{QStringLiteral("email"), tr("E-mail address")}}),
-            Column(QStringLiteral("blacklistValue"), QStringLiteral("value"), tr("Value")),
-            Column(QStringLiteral("blacklistNotes"), QStringLiteral("notes"), tr("Notes"))},
-           false);
-    // The option picker's lists.
-    attach(ui.optionPickerOptionTableView, m_optionPickerOptionController, optionColumns);
-    attach(ui.optionPickerValueTableView, m_optionPickerValueController,
-           {Column(QStringLiteral("valueName"), QStringLiteral("value"), tr("Value")),
-            numberColumn(QStringLiteral("valuePrice"), QStringLiteral("price"), tr("Price"), Style::Decimal),
-            numberColumn(QStringLiteral("valueWeight"), QStringLiteral("weight"), tr("Weight"),
-                         Style::Decimal)});
-
-    connect(ui.productOptionTableView, &QAbstractItemView::doubleClicked, this,
-            [this] { showOptionPicker(); });
-    connect(ui.optionSetOptionTableView, &QAbstractItemView::doubleClicked, this,
-            [this] { showOptionPicker(); });
-    connect(ui.resourceTableView, &QAbstractItemView::doubleClicked, this, [this] { showURLEditPicker(); });
-}
-
-ZNTVantoryButtonCell *ZNTVantoryContentViewController::exportButtonCell(QTableView *table)
-{
-    // The export check box tells the page and redraws the table, whose names change colour.
-    auto *cell = new ZNTVantoryButtonCell(table);
-    cell->setParentPlugin(m_plugin);
-    cell->setParentTableView(table);
-    table->setItemDelegateForColumn(0, cell);
-    return cell;
-}
-
-void ZNTVantoryContentViewController::queueCountryPanel()
-{
-    m_countryPanelHandler = new ZNTVantoryCountryHandler;
-    m_countryPanelHandler->setParentPlugin(m_plugin);
-    m_ui->countryOutlineView->setModel(m_countryPanelHandler);
-    presentCountryTree(m_ui->countryOutlineView, true);
-    QPointer<ZNTVantoryContentViewController> self(this);
-    Dispatch::globalQueue(Dispatch::Priority::Background).async([self]() mutable {
-        Dispatch::mainQueue().async([self = std::move(self)] {
-            if (self)
-                self->fillCountryPanel();
-        });
-    });
-}
-
-void ZNTVantoryContentViewController::fillCountryPanel()
-{
-    if (!m_countryPanelHandler || !m_ui)
-        return;
-    const DictionaryPtr rw = ZNTVantorySettings::branch(m_plugin->panels(), ZNTVantorySettings::RW);
-    m_countryPanelHandler->mergeWithSavingArray(rw ? rw->array(ZNTVantorySettings::AllowedCountries)
-                                                   : nullptr);
-    expandCountryRows(m_ui->countryOutlineView, true);
-}
-
-void ZNTVantoryContentViewController::expandCountryRows(QTreeView *outline, bool alsoOtherRates)
-{
-    auto *handler = outline ? qobject_cast<ZNTVantoryCountryHandler *>(outline->model()) : nullptr;
-    if (!handler)
-        return;
-    // Expanding shows the children right below their row, so they are walked in turn.
-    QModelIndex index = handler->rowCount() > 0 ? handler->index(0, 0) : QModelIndex();
-    while (index.isValid()) {
-        auto *node = static_cast<ZNTVantoryCountryHandlerNode *>(handler->nodeForIndex(index));
-        bool expand = node && node->state() == -1;
-        for (size_t i = 0; alsoOtherRates && node && !expand && i < node->childCount(); ++i)
-            expand = node->childAt(i)->taxRate().toDouble() != node->taxRate().toDouble();
-        if (expand)
-            outline->expand(index);
-        index = outline->indexBelow(index);
-    }
-}
-
-void ZNTVantoryContentViewController::presentCountryTree(QTreeView *outline, bool showsRates) const
-{
-    auto *handler = outline ? qobject_cast<ZNTVantoryCountryHandler *>(outline->model()) : nullptr;
-    if (!handler)
-        return;
-    const QList<std::pair<QString, QString>> titles = {
-        {ZNTVantoryOutlineHandler::NameColumn, QStringLiteral("CountryColumnName")},
-        {ZNTVantoryCountryHandler::CodeColumn, QStringLiteral("CountryColumnCode")},
-        {ZNTVantoryCountryHandler::TaxRateColumn, QStringLiteral("CountryColumnTaxRate")},
-        {ZNTVantoryCountryHandler::TaxRate2Column, QStringLiteral("CountryColumnTaxRate2")},
-        {ZNTVantoryCountryHandler::TaxRate3Column, QStringLiteral("CountryColumnTaxRate3")}};
-    const QFontMetrics metrics = outline->fontMetrics();
-    QHeaderView *header = outline->header();
-    for (const auto &[identifier, key] : titles) {
-        const int column = handler->columnOf(identifier);
-        if (column < 0)
-            continue;
-        const QString title = ZNTVantory::bundle().localizedString(key);
-        handler->setColumnTitle(identifier, title);
-        header->resizeSection(column, metrics.horizontalAdvance(title) + 3 * metrics.averageCharWidth());
-        outline->setColumnHidden(column, !showsRates &&
-                                             identifier.startsWith(ZNTVantoryCountryHandler::TaxRateColumn));
-    }
-    // The name column fits the longest name at its depth, after the check box.
-    const int checkBox = outline->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, outline);
-    int nameWidth = 0;
-    const std::function<void(const ZNTVantoryCountryHandlerNode *, int)> measure =
-        [&](const ZNTVantoryCountryHandlerNode *node, int depth) {
-            for (size_t i = 0; i < node->childCount(); ++i) {
-                const ZNTVantoryCountryHandlerNode *child = node->childAt(i);
-                nameWidth = std::max(nameWidth, depth * outline->indentation() +
-                                                    metrics.horizontalAdvance(child->name()));
-                measure(child, depth + 1);
-            }
-        };
-    measure(handler->countryRoot(), 1);
-    const int nameColumn = handler->columnOf(ZNTVantoryOutlineHandler::NameColumn);
-    if (nameColumn >= 0)
-        header->resizeSection(nameColumn, nameWidth + checkBox + 4 * metrics.averageCharWidth());
-    header->setStretchLastSection(false);
 }
 
 void ZNTVantoryContentViewController::makeSheets()

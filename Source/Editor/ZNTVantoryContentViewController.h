@@ -178,7 +178,7 @@ public:
 private:
     void awakeFromNib();
     void makeListControllers();
-    void attachTables();
+    void bindListsToTables();
     void bindRecordEditors();
     void bindTextEditors();
     void completeSettingsTree();
