@@ -1,6 +1,11 @@
 #include "StyledLog.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -26,8 +31,54 @@ constexpr quint8 runStyle(quint32 entry)
 
 } // namespace
 
+// The bytes of a segment: grown by doubling, written in place, never initialised ahead.
+class Bytes final {
+public:
+    Bytes() = default;
+    Bytes(const Bytes &other) { append(other.constData(), other.size()); }
+    Bytes &operator=(const Bytes &other) = delete;
+    Bytes(Bytes &&) = default;
+    Bytes &operator=(Bytes &&) = default;
+
+    qsizetype size() const { return m_size; }
+    qsizetype capacity() const { return m_capacity; }
+    const char *constData() const { return m_data.get(); }
+    char *data() { return m_data.get(); }
+    char at(qsizetype i) const { return m_data[size_t(i)]; }
+    bool endsWith(char c) const { return m_size > 0 && m_data[size_t(m_size - 1)] == c; }
+
+    void reserve(qsizetype capacity)
+    {
+        if (capacity <= m_capacity)
+            return;
+        auto grown = std::make_unique_for_overwrite<char[]>(size_t(capacity));
+        if (m_size > 0)
+            std::memcpy(grown.get(), m_data.get(), size_t(m_size));
+        m_data = std::move(grown);
+        m_capacity = capacity;
+    }
+    // Room for `more` bytes at the end, grown by doubling.
+    char *grow(qsizetype more)
+    {
+        if (m_size + more > m_capacity)
+            reserve(std::max({m_size + more, 2 * m_capacity, qsizetype(4096)}));
+        return m_data.get() + m_size;
+    }
+    void setSize(qsizetype size) { m_size = size; }
+    void append(const char *bytes, qsizetype length)
+    {
+        std::memcpy(grow(length), bytes, size_t(length));
+        m_size += length;
+    }
+
+private:
+    std::unique_ptr<char[]> m_data;
+    qsizetype m_size = 0;
+    qsizetype m_capacity = 0;
+};
+
 struct StyledLog::Segment {
-    QByteArray text; // UTF-8
+    Bytes text; // UTF-8
     // Where each line starts; a segment that ends with a line break ends with an empty line.
     std::vector<quint32> lineStarts{0};
     // Where each run of one style starts (offset and style); no two in a row share a style.
@@ -124,84 +175,181 @@ StyledLog::Segment &StyledLog::writableTail()
     return *m_segments.back().segment;
 }
 
+// Writes pieces of one style into the last segment: room for all of them is made once, the
+// line starts and the log's counts are brought up to date once.
+class StyledLog::Appender final {
+public:
+    Appender(StyledLog &log, qsizetype maxLength, quint8 style)
+        : m_log(log)
+        , m_segment(log.writableTail())
+        , m_sizeBefore(m_segment.size())
+        , m_linesBefore(qsizetype(m_segment.lineStarts.size()))
+    {
+        // Never met by a log; a longer text is cut rather than corrupting the offsets. Three
+        // bytes are enough for any UTF-16 unit.
+        m_unitsLeft = std::min(maxLength, std::max<qsizetype>(0, kMaxOffset - m_sizeBefore) / 3);
+        // Grown by doubling, so the many small pieces of a long log cost few reallocations.
+        m_out = m_segment.text.grow(3 * m_unitsLeft);
+        m_begin = m_segment.text.data();
+        if (m_unitsLeft > 0)
+            m_segment.startRun(m_sizeBefore, style);
+    }
+    ~Appender()
+    {
+        m_segment.text.setSize(m_out - m_begin);
+        m_log.m_size += m_segment.size() - m_sizeBefore;
+        m_log.m_lineCount += qsizetype(m_segment.lineStarts.size()) - m_linesBefore +
+                             (m_log.m_lineCount == 0 && m_segment.size() > 0 ? 1 : 0);
+    }
+    Appender(const Appender &) = delete;
+    Appender &operator=(const Appender &) = delete;
+
+    void add(QStringView text)
+    {
+        text = text.left(m_unitsLeft);
+        m_unitsLeft -= text.size();
+        const auto *chars = reinterpret_cast<const char16_t *>(text.utf16());
+        const qsizetype length = text.size();
+        for (qsizetype i = 0; i < length; ++i) {
+            // Most of a log is ASCII without line breaks: eight or four units at a time, then one
+            // by one.
+#if defined(__SSE2__)
+            while (i + 8 <= length) {
+                const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+                const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(short(0xFF80))),
+                                                      _mm_setzero_si128());
+                const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('\n')),
+                                                    _mm_cmpeq_epi16(units, _mm_set1_epi16('\r')));
+                if (_mm_movemask_epi8(ascii) != 0xFFFF || _mm_movemask_epi8(breaks) != 0)
+                    break;
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(m_out), _mm_packus_epi16(units, units));
+                m_out += 8;
+                i += 8;
+            }
+#endif
+            while (i + 4 <= length) {
+                quint64 word;
+                std::memcpy(&word, chars + i, 8);
+                if (!isPlainAscii(word))
+                    break;
+                for (int k = 0; k < 4; ++k)
+                    m_out[k] = char(chars[i + k]);
+                m_out += 4;
+                i += 4;
+            }
+            while (i < length && chars[i] < 0x80 && chars[i] != u'\n' && chars[i] != u'\r')
+                *m_out++ = char(chars[i++]);
+            if (i == length)
+                return;
+            const char16_t c = chars[i];
+            if (c < 0x80) {
+                *m_out++ = char(c);
+                if (c == u'\n')
+                    m_segment.lineFeedAt(m_out - m_begin - 1);
+                else
+                    m_segment.startLine(m_out - m_begin);
+                continue;
+            }
+            char32_t code = c;
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && chars[i + 1] >= 0xDC00 && chars[i + 1] <= 0xDFFF) {
+                code = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(chars[i + 1]) - 0xDC00);
+                ++i;
+            } else if (c >= 0xD800 && c <= 0xDFFF) {
+                code = 0xFFFD;
+            }
+            encode(code);
+        }
+    }
+
+    void add(QLatin1StringView text)
+    {
+        text = text.left(m_unitsLeft);
+        m_unitsLeft -= text.size();
+        for (const char c : text) {
+            const uchar b = uchar(c);
+            if (b >= 0x80) {
+                encode(b);
+                continue;
+            }
+            *m_out++ = char(b);
+            if (b == '\n')
+                m_segment.lineFeedAt(m_out - m_begin - 1);
+            else if (b == '\r')
+                m_segment.startLine(m_out - m_begin);
+        }
+    }
+
+private:
+    // Four UTF-16 units below U+0080 and none of them CR or LF.
+    static bool isPlainAscii(quint64 word)
+    {
+        constexpr quint64 ones = 0x0001000100010001ULL;
+        constexpr quint64 highs = 0x8000800080008000ULL;
+        const auto hasUnit = [](quint64 w, quint64 unit) {
+            const quint64 x = w ^ (unit * ones);
+            return ((x - ones) & ~x & highs) != 0;
+        };
+        return (word & 0xFF80FF80FF80FF80ULL) == 0 && !hasUnit(word, u'\n') && !hasUnit(word, u'\r');
+    }
+
+    void encode(char32_t code)
+    {
+        if (code < 0x800) {
+            *m_out++ = char(0xC0 | (code >> 6));
+            *m_out++ = char(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            *m_out++ = char(0xE0 | (code >> 12));
+            *m_out++ = char(0x80 | ((code >> 6) & 0x3F));
+            *m_out++ = char(0x80 | (code & 0x3F));
+            if (code == 0x2028 || code == 0x2029)
+                m_segment.startLine(m_out - m_begin);
+        } else {
+            *m_out++ = char(0xF0 | (code >> 18));
+            *m_out++ = char(0x80 | ((code >> 12) & 0x3F));
+            *m_out++ = char(0x80 | ((code >> 6) & 0x3F));
+            *m_out++ = char(0x80 | (code & 0x3F));
+        }
+    }
+
+    StyledLog &m_log;
+    Segment &m_segment;
+    const qsizetype m_sizeBefore;
+    const qsizetype m_linesBefore;
+    qsizetype m_unitsLeft = 0;
+    char *m_begin = nullptr;
+    char *m_out = nullptr;
+};
+
 void StyledLog::append(QStringView text, quint8 style)
 {
-    appendUtf16(reinterpret_cast<const char16_t *>(text.utf16()), text.size(), style);
+    if (text.isEmpty())
+        return;
+    Appender appender(*this, text.size(), style);
+    appender.add(text);
 }
 
 void StyledLog::append(QLatin1StringView text, quint8 style)
 {
-    // Latin-1 is the first 256 code points: widened in small pieces, it takes the UTF-16 path.
-    char16_t buffer[256];
-    const char *chars = text.data();
-    qsizetype left = text.size();
-    while (left > 0) {
-        const qsizetype n = std::min<qsizetype>(left, 256);
-        for (qsizetype i = 0; i < n; ++i)
-            buffer[i] = char16_t(uchar(chars[i]));
-        appendUtf16(buffer, n, style);
-        chars += n;
-        left -= n;
-    }
+    if (text.isEmpty())
+        return;
+    Appender appender(*this, text.size(), style);
+    appender.add(text);
 }
 
-void StyledLog::appendUtf16(const char16_t *chars, qsizetype length, quint8 style)
+void StyledLog::appendPieces(quint8 style, std::initializer_list<Piece> pieces)
 {
-    if (length <= 0)
+    qsizetype length = 0;
+    for (const Piece &piece : pieces)
+        length += piece.latin1 ? piece.latin1->size() : piece.utf16.size();
+    if (length == 0)
         return;
-    Segment &segment = writableTail();
-    const qsizetype linesBefore = qsizetype(segment.lineStarts.size());
-    const qsizetype sizeBefore = segment.size();
-    // Never met by a log; a longer text is cut rather than corrupting the offsets.
-    length = std::min(length, (kMaxOffset - sizeBefore) / 3);
-    if (length <= 0)
-        return;
-    segment.startRun(sizeBefore, style);
-    segment.text.resize(sizeBefore + 3 * length);
-    char *const begin = segment.text.data();
-    char *out = begin + sizeBefore;
-    for (qsizetype i = 0; i < length; ++i) {
-        // Most of a log is ASCII without line breaks: copied in a tight loop.
-        while (i < length && chars[i] < 0x80 && chars[i] != u'\n' && chars[i] != u'\r')
-            *out++ = char(chars[i++]);
-        if (i == length)
-            break;
-        const char16_t c = chars[i];
-        if (c < 0x80) {
-            *out++ = char(c);
-            if (c == u'\n')
-                segment.lineFeedAt(out - begin - 1);
-            else
-                segment.startLine(out - begin);
-            continue;
-        }
-        char32_t code = c;
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && chars[i + 1] >= 0xDC00 &&
-            chars[i + 1] <= 0xDFFF) {
-            code = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(chars[i + 1]) - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            code = 0xFFFD;
-        }
-        if (code < 0x800) {
-            *out++ = char(0xC0 | (code >> 6));
-            *out++ = char(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            *out++ = char(0xE0 | (code >> 12));
-            *out++ = char(0x80 | ((code >> 6) & 0x3F));
-            *out++ = char(0x80 | (code & 0x3F));
-            if (code == 0x2028 || code == 0x2029)
-                segment.startLine(out - begin);
-        } else {
-            *out++ = char(0xF0 | (code >> 18));
-            *out++ = char(0x80 | ((code >> 12) & 0x3F));
-            *out++ = char(0x80 | ((code >> 6) & 0x3F));
-            *out++ = char(0x80 | (code & 0x3F));
-        }
+    Appender appender(*this, length, style);
+    for (const Piece &piece : pieces) {
+        if (piece.latin1)
+            appender.add(*piece.latin1);
+        else
+            appender.add(piece.utf16);
     }
-    segment.text.truncate(out - begin);
-    m_size += segment.size() - sizeBefore;
-    m_lineCount += qsizetype(segment.lineStarts.size()) - linesBefore + (m_lineCount == 0 ? 1 : 0);
 }
 
 void StyledLog::append(const StyledLog &other)
@@ -240,12 +388,18 @@ void StyledLog::append(StyledLog &&other)
     other = StyledLog();
 }
 
+void StyledLog::reserve(qsizetype bytes)
+{
+    Segment &segment = writableTail();
+    segment.text.reserve(std::min(segment.size() + bytes, kMaxOffset));
+}
+
 void StyledLog::clear()
 {
     // A log that is reused keeps its buffers.
     if (m_segments.size() == 1 && m_segments.front().segment.use_count() == 1) {
         Segment &segment = *m_segments.front().segment;
-        segment.text.truncate(0);
+        segment.text.setSize(0);
         segment.lineStarts.assign(1, 0);
         segment.runs.clear();
         m_segments.front().firstLine = 0;
@@ -312,14 +466,13 @@ QList<StyledLog::Run> StyledLog::lineRuns(qsizetype index) const
 
 QString StyledLog::toPlainText() const
 {
-    QByteArray bytes;
-    bytes.reserve(m_size);
+    QString text;
     for (const Part &part : m_segments) {
         const Segment &segment = *part.segment;
         const qsizetype from = segment.lineStarts[size_t(part.firstLine)];
-        bytes.append(segment.text.constData() + from, segment.size() - from);
+        text += QString::fromUtf8(segment.text.constData() + from, segment.size() - from);
     }
-    return QString::fromUtf8(bytes);
+    return text;
 }
 
 QList<StyledLog::Run> StyledLog::runs() const

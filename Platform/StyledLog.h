@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     void append(const StyledLog &other);
     void append(StyledLog &&other);
     void clear();
+    // Makes room for this many more bytes of text, for a writer that knows how much comes.
+    void reserve(qsizetype bytes);
 
     bool isEmpty() const { return m_size == 0; }
     // UTF-8 bytes of text held.
@@ -56,6 +59,25 @@ public:
 
 private:
     struct Segment;
+    class Appender;
+    struct Piece {
+        Piece(QStringView text)
+            : utf16(text)
+        {}
+        Piece(const QString &text)
+            : utf16(text)
+        {}
+        template<qsizetype N>
+        Piece(const char16_t (&text)[N])
+            : utf16(text)
+        {}
+        Piece(const QLatin1StringView &text)
+            : latin1(&text)
+        {}
+        QStringView utf16;
+        const QLatin1StringView *latin1 = nullptr;
+    };
+    void appendPieces(quint8 style, std::initializer_list<Piece> pieces);
     // A segment as this log shows it: from one of its lines on. A line never spans two
     // segments: appending a log copies its first line into this log's last segment, and the
     // shared segment is shown from its second line.
@@ -69,7 +91,6 @@ private:
     };
     Position position(qsizetype line) const;
     Segment &writableTail();
-    void appendUtf16(const char16_t *chars, qsizetype length, quint8 style);
     void updateIndex();
 
     std::vector<Part> m_segments;

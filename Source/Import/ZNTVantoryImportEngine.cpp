@@ -141,6 +141,8 @@ private:
             return;
         m_sink->log(m_log);
         m_log.clear();
+        if (!whole)
+            m_log.reserve(kLogPiece + kLogPiece / 4);
     }
 
     void readRow(int index);
