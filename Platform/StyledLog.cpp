@@ -216,8 +216,8 @@ public:
 #if defined(__SSE2__)
             while (i + 8 <= length) {
                 const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
-                const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(short(0xFF80))),
-                                                      _mm_setzero_si128());
+                const __m128i ascii =
+                    _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128());
                 const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('\n')),
                                                     _mm_cmpeq_epi16(units, _mm_set1_epi16('\r')));
                 if (_mm_movemask_epi8(ascii) != 0xFFFF || _mm_movemask_epi8(breaks) != 0)
@@ -251,7 +251,8 @@ public:
                 continue;
             }
             char32_t code = c;
-            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && chars[i + 1] >= 0xDC00 && chars[i + 1] <= 0xDFFF) {
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && chars[i + 1] >= 0xDC00 &&
+                chars[i + 1] <= 0xDFFF) {
                 code = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(chars[i + 1]) - 0xDC00);
                 ++i;
             } else if (c >= 0xD800 && c <= 0xDFFF) {

@@ -67,7 +67,7 @@ private:
         Piece(const QString &text)
             : utf16(text)
         {}
-        template<qsizetype N>
+        template <qsizetype N>
         Piece(const char16_t (&text)[N])
             : utf16(text)
         {}

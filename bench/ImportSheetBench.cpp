@@ -9,14 +9,25 @@
 // then, per case, the longest time the main thread went without turning its event loop during
 // each pass (the window cannot repaint in that time) and the memory before the import.
 //
-//   ImportSheetBench [--rows 10000,100000] [--runs 3] [--dir FOLDER]
-//   ImportSheetBench --case FILE ROWS empty|same      one run, one line of key=value figures
+// With --editor each case runs a second time with the page open in its editor, the sheet
+// opened from the editor's import menu, so the new products join the editor's product list.
+//
+//   ImportSheetBench [--rows 10000,100000] [--runs 3] [--dir FOLDER] [--editor]
+//   ImportSheetBench --case FILE ROWS empty|same [--editor]   one run, one line of figures
 
 #include "BenchCatalogue.h"
 
+#include "Host/RWApplication.h"
+#include "Host/RWDocument.h"
 #include "Platform/Alert.h"
 #include "Platform/Panels.h"
 #include "Platform/Widgets/Sheet.h"
+#include "Platform/Widgets/WebEngineSandbox.h"
+#include "Source/Editor/ZNTVantoryContentViewController.h"
+#include "Source/Editor/ZNTVantoryEditorRegistration.h"
+#include "Source/Editor/ZNTVantoryEditorViews.h"
+#include "Source/Editor/ZNTVantorySheetOpeners.h"
+#include "Source/Import/Sheet/ZNTVantoryImportSheetRegistration.h"
 #include "Source/Import/Sheet/ZNTVantoryImportWindowController.h"
 #include "Source/Import/ZNTVantoryCSVExporter.h"
 #include "Source/ZNTVantory.h"
@@ -91,7 +102,7 @@ void waitUntil(const std::function<bool()> &done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-int runCase(const QString &file, int rows, const QString &page)
+int runCase(const QString &file, int rows, const QString &page, bool throughEditor)
 {
     QMainWindow mainWindow;
     mainWindow.resize(1100, 760);
@@ -105,9 +116,27 @@ int runCase(const QString &file, int rows, const QString &page)
     const ZNTVantoryPtr plugin = ZNTVantory::init();
     if (page == QLatin1String("same"))
         plugin->setProducts(BenchCatalogue::makeCatalogue(rows));
-    auto *sheet =
-        new ZNTVantoryImportWindowController(plugin, ZNTVantoryImportWindowController::WindowNibName);
-    sheet->window();
+    ZNTVantoryImportWindowController *sheet = nullptr;
+    std::shared_ptr<ZNTVantoryContentViewController> editor;
+    auto document = std::make_shared<RWDocument>();
+    if (throughEditor) {
+        RWApplication::registerHostClasses();
+        ZNTVantoryProduct::registerClass();
+        registerEditorValueTransformers();
+        ZNTVantory::registerPluginClass();
+        registerEditorViews();
+        registerImportSheetOpener();
+        auto shopPage = std::make_shared<RWPage>(QStringLiteral("Shop"));
+        shopPage->setFolder(QStringLiteral("shop"));
+        shopPage->setPlugin(plugin);
+        document->addPage(shopPage);
+        mainWindow.setCentralWidget(plugin->userInteractionAndEditingView());
+        plugin->pluginWasSelected();
+        editor = std::dynamic_pointer_cast<ZNTVantoryContentViewController>(plugin->contentViewController());
+    } else {
+        sheet = new ZNTVantoryImportWindowController(plugin, ZNTVantoryImportWindowController::WindowNibName);
+        sheet->window();
+    }
     QCoreApplication::processEvents();
     const double rssBefore = currentRssMegabytes();
 
@@ -116,7 +145,13 @@ int runCase(const QString &file, int rows, const QString &page)
     panels->answerNext(OpenPanel::OKButton, {file});
     gaps.start();
     timer.start();
-    sheet->prepareForCSVImport();
+    if (editor) {
+        editor->showImportWindowWithTag(ZNTVantoryImportWindowController::CSVImportTag);
+        sheet = qobject_cast<ZNTVantoryImportWindowController *>(
+            editor->sheetController(ZNTVantorySheetOpeners::ShowImportWindow).data());
+    } else {
+        sheet->prepareForCSVImport();
+    }
     waitUntil([&] { return !sheet->isBusy() && sheet->importDataButton()->isEnabled(); });
     sheet->outputTextView()->viewport()->repaint();
     const double analysis = double(timer.nsecsElapsed()) / 1e9;
@@ -170,12 +205,20 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The editor holds web views: the host's rule for the engine's sandbox.
+    WebEngineSandbox::prepare();
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-background-networking --no-first-run");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
 
+    const bool withEditor = args.contains(QStringLiteral("--editor"));
     const int caseAt = int(args.indexOf("--case"));
+    // A case prints its figures alone; the platform's notes would only fill the parent's output.
+    if (caseAt > 0)
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     if (caseAt > 0 && caseAt + 3 < args.size())
-        return runCase(args.at(caseAt + 1), args.at(caseAt + 2).toInt(), args.at(caseAt + 3));
+        return runCase(args.at(caseAt + 1), args.at(caseAt + 2).toInt(), args.at(caseAt + 3), withEditor);
 
     QList<int> rowCounts{10000, 100000};
     const int rowsAt = int(args.indexOf("--rows"));
@@ -196,6 +239,32 @@ int main(int argc, char **argv)
         QDir().mkpath(dir);
     }
 
+    // The median of each figure over the runs of one case, each run a process of its own.
+    using Figures = QMap<QString, double>;
+    const auto runCases = [&](const QString &file, int rows, const QString &page, bool throughEditor) {
+        QMap<QString, QList<double>> values;
+        for (int run = 0; run < runs; ++run) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            QStringList arguments{QStringLiteral("--case"), file, QString::number(rows), page};
+            if (throughEditor)
+                arguments << QStringLiteral("--editor");
+            child.start(QCoreApplication::applicationFilePath(), arguments);
+            if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+                std::fprintf(stderr, "the case rows=%d page=%s failed\n", rows, qPrintable(page));
+                std::exit(1);
+            }
+            const QMap<QString, QString> figuresOfRun =
+                figures(QString::fromUtf8(child.readAllStandardOutput()));
+            for (auto it = figuresOfRun.cbegin(); it != figuresOfRun.cend(); ++it)
+                values[it.key()].append(it.value().toDouble());
+        }
+        Figures medians;
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            medians.insert(it.key(), median(it.value()));
+        return medians;
+    };
+
     QStringList details;
     for (const int rows : rowCounts) {
         const QString file = QDir(dir).filePath(QStringLiteral("products-%1.csv").arg(rows));
@@ -204,34 +273,34 @@ int main(int argc, char **argv)
             return 1;
         const double megabytes = double(QFileInfo(file).size()) / 1e6;
         for (const QString &page : {QStringLiteral("empty"), QStringLiteral("same")}) {
-            QMap<QString, QList<double>> values;
-            for (int run = 0; run < runs; ++run) {
-                QProcess child;
-                child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-                child.start(QCoreApplication::applicationFilePath(),
-                            {QStringLiteral("--case"), file, QString::number(rows), page});
-                if (!child.waitForFinished(-1) || child.exitCode() != 0) {
-                    std::fprintf(stderr, "the case rows=%d page=%s failed\n", rows, qPrintable(page));
-                    return 1;
-                }
-                const QMap<QString, QString> run_ = figures(QString::fromUtf8(child.readAllStandardOutput()));
-                for (auto it = run_.cbegin(); it != run_.cend(); ++it)
-                    values[it.key()].append(it.value().toDouble());
-            }
+            const Figures f = runCases(file, rows, page, false);
             std::printf("rows=%d page=%s analysis_s=%.2f import_s=%.2f peak_rss_mb=%.0f\n", rows,
-                        qPrintable(page), median(values.value("analysis_s")),
-                        median(values.value("import_s")), median(values.value("peak_rss_mb")));
+                        qPrintable(page), f.value("analysis_s"), f.value("import_s"), f.value("peak_rss_mb"));
             std::fflush(stdout);
-            details << QStringLiteral("  rows=%1 page=%2 file_mb=%3 peak_rss_per_file=%4 rss_before_mb=%5 "
-                                      "longest_event_loop_gap_ms analysis=%6 import=%7 log_lines=%8")
+            details << QStringLiteral(
+                           "  rows=%1 page=%2: file %3 MB, memory before the import %4 MB, peak %5 "
+                           "times the file (%6 times over the memory before); longest main-thread "
+                           "gap %7 ms in the analysis, %8 ms in the real pass; %9 log lines")
                            .arg(rows)
                            .arg(page)
                            .arg(megabytes, 0, 'f', 1)
-                           .arg(median(values.value("peak_rss_mb")) / megabytes, 0, 'f', 1)
-                           .arg(median(values.value("rss_before_mb")), 0, 'f', 0)
-                           .arg(median(values.value("analysis_gap_ms")), 0, 'f', 0)
-                           .arg(median(values.value("import_gap_ms")), 0, 'f', 0)
-                           .arg(median(values.value("log_lines")), 0, 'f', 0);
+                           .arg(f.value("rss_before_mb"), 0, 'f', 0)
+                           .arg(f.value("peak_rss_mb") / megabytes, 0, 'f', 1)
+                           .arg((f.value("peak_rss_mb") - f.value("rss_before_mb")) / megabytes, 0, 'f', 1)
+                           .arg(f.value("analysis_gap_ms"), 0, 'f', 0)
+                           .arg(f.value("import_gap_ms"), 0, 'f', 0)
+                           .arg(f.value("log_lines"), 0, 'f', 0);
+            if (withEditor) {
+                const Figures e = runCases(file, rows, page, true);
+                details << QStringLiteral(
+                               "    through the editor: analysis_s=%1 import_s=%2 peak_rss_mb=%3, longest "
+                               "main-thread gap %4 ms and %5 ms")
+                               .arg(e.value("analysis_s"), 0, 'f', 2)
+                               .arg(e.value("import_s"), 0, 'f', 2)
+                               .arg(e.value("peak_rss_mb"), 0, 'f', 0)
+                               .arg(e.value("analysis_gap_ms"), 0, 'f', 0)
+                               .arg(e.value("import_gap_ms"), 0, 'f', 0);
+            }
         }
     }
     std::printf("medians of %d runs each; per case:\n%s\n", runs,

@@ -420,8 +420,7 @@ void ZNTVantoryImportWindowController::rowsParsed(const QList<ZNTVantoryCSVRow> 
 void ZNTVantoryImportWindowController::addProducts(const QList<std::shared_ptr<ZNTVantoryProduct>> &products)
 {
     if (m_productAdder) {
-        for (const std::shared_ptr<ZNTVantoryProduct> &product : products)
-            m_productAdder(product);
+        m_productAdder(products);
         return;
     }
     const std::shared_ptr<ZNTVantory> plugin = parentPlugin();

@@ -39,8 +39,9 @@ public:
     static constexpr int TessaroImportTag = 20;
     static constexpr int LegacyImportTag = 30;
 
-    // Adds a product the real pass created to the page (the editor's product list controller).
-    using ProductAdder = std::function<void(const std::shared_ptr<ZNTVantoryProduct> &product)>;
+    // Adds products the real pass created to the page, in their order (the editor's product
+    // list controller).
+    using ProductAdder = std::function<void(const QList<std::shared_ptr<ZNTVantoryProduct>> &products)>;
 
     ZNTVantoryImportWindowController(std::shared_ptr<ZNTVantory> parentPlugin, const QString &windowNibName,
                                      QWidget *parent = nullptr);
