@@ -2,7 +2,10 @@
 
 #include "Sheet.h"
 
+#include <QApplication>
 #include <QFileDialog>
+
+#include <functional>
 
 namespace {
 
@@ -22,6 +25,14 @@ QFileDialog *makeDialog(const QString &title, const QStringList &allowedFileType
     return dialog;
 }
 
+// The dialog finishes inside its own event handling (a key press, a button click): a completion
+// that runs events (a progress dialog, an alert) would delete the dialog under that handler, so
+// the choice is handed on from the event loop once the handler is done.
+void completeLater(std::function<void()> completion)
+{
+    QMetaObject::invokeMethod(qApp, std::move(completion), Qt::QueuedConnection);
+}
+
 } // namespace
 
 void FileDialogPanelPresenter::beginSheetModal(const OpenPanel &panel, OpenPanel::Completion completion)
@@ -38,9 +49,11 @@ void FileDialogPanelPresenter::beginSheetModal(const OpenPanel &panel, OpenPanel
     dialog->setOption(QFileDialog::ReadOnly, !panel.canCreateDirectories);
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, completion](int result) {
         const bool ok = result == QDialog::Accepted;
+        const QStringList files = ok ? dialog->selectedFiles() : QStringList();
         if (completion)
-            completion(ok ? OpenPanel::OKButton : OpenPanel::CancelButton,
-                       ok ? dialog->selectedFiles() : QStringList());
+            completeLater([completion, ok, files] {
+                completion(ok ? OpenPanel::OKButton : OpenPanel::CancelButton, files);
+            });
     });
     dialog->open();
 }
@@ -54,9 +67,11 @@ void FileDialogPanelPresenter::beginSheetModal(const SavePanel &panel, SavePanel
         dialog->selectFile(panel.nameFieldStringValue);
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, completion](int result) {
         const bool ok = result == QDialog::Accepted;
+        const QString file = ok ? dialog->selectedFiles().value(0) : QString();
         if (completion)
-            completion(ok ? SavePanel::OKButton : SavePanel::CancelButton,
-                       ok ? dialog->selectedFiles().value(0) : QString());
+            completeLater([completion, ok, file] {
+                completion(ok ? SavePanel::OKButton : SavePanel::CancelButton, file);
+            });
     });
     dialog->open();
 }
