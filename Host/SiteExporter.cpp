@@ -123,13 +123,15 @@ SiteExporter::Result SiteExporter::exportSite(const QString &outputFolder, const
     if (!result.cancelled) {
         writeResources(root, result, done, total);
     }
-    if (siteExport) {
+    result.ok = result.problems.isEmpty() && !result.cancelled;
+    // The end is a published site: plug-ins record their first publish when they hear it, so
+    // a cancelled or failed export, which left the site incomplete, does not post it.
+    if (siteExport && result.ok) {
         center.postNotification(kRWExporterSiteExportDidEnd, m_document.get());
     }
     if (!result.cancelled && m_progress) {
         m_progress(total, total, QString());
     }
-    result.ok = result.problems.isEmpty() && !result.cancelled;
     return result;
 }
 

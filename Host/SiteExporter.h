@@ -4,6 +4,7 @@
 // folders, writes the page files under the pages' folders, copies the plug-in folders into
 // the site and writes the site's resources where their links point. Each page and each
 // resource is one step of the export; a progress handler hears of every step and can cancel.
+// The site export's end is posted only for a site written whole (not cancelled, no failure).
 
 #include "RWDocument.h"
 

@@ -226,7 +226,10 @@ TEST_F(SitePublish, ProgressNamesEachStepAndCancellingStopsTheExport)
     EXPECT_EQ(steps, QStringList({"0/3 Shop", "1/3 About", "2/3 mug photo.png", "3/3 "}));
     EXPECT_EQ(ended, 1);
 
-    // Cancelled before the second page: the first is written, nothing after it.
+    // Cancelled before the second page: the first is written, nothing after it. An incomplete
+    // site is no publish: the shop does not record its first one nor show the checklist.
+    rw()->removeValue("pagePublished");
+    feed->posted.clear();
     const QString site = m_temp.filePath("cancelled");
     exporter.setProgressHandler([](int done, int, const QString &) { return done < 1; });
     const SiteExporter::Result result = exporter.exportSite(site, "publish");
@@ -235,12 +238,21 @@ TEST_F(SitePublish, ProgressNamesEachStepAndCancellingStopsTheExport)
     EXPECT_EQ(result.pageFiles, QStringList{"shop/index.php"});
     EXPECT_FALSE(QFileInfo::exists(site + "/about"));
     EXPECT_FALSE(QFileInfo::exists(site + "/resources"));
-    EXPECT_EQ(ended, 2) << "the plug-ins hear that the export ended";
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(rw()->contains("pagePublished"));
+    EXPECT_TRUE(feed->posted.isEmpty());
+
+    // So is a site the export could not write whole.
+    about->setFileName("../escape");
+    exporter.setProgressHandler({});
+    EXPECT_FALSE(exporter.exportSite(m_temp.filePath("failed"), "publish").ok);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(rw()->contains("pagePublished"));
+    about->setFileName("index");
 
     // A preview is no site export.
-    exporter.setProgressHandler({});
     ASSERT_TRUE(exporter.exportSite(m_temp.filePath("preview"), "preview").ok);
-    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(ended, 1);
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
