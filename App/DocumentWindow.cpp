@@ -36,6 +36,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <optional>
+
 namespace {
 
 void showError(const QString &titleKey, const QString &message)
@@ -58,6 +60,9 @@ QString pageLine(const RWPage &page)
         text += QObject::tr(" — %1 (not loaded)").arg(page.storedPluginClass());
     return text;
 }
+
+// Set while Quit closes the windows one after the other.
+bool s_quitting = false;
 
 } // namespace
 
@@ -222,7 +227,7 @@ void DocumentWindow::buildMenus()
     file->addAction(tr("&Publish…"), QKeySequence(tr("Ctrl+Shift+P")), this, [this] { publish(); });
     file->addSeparator();
     file->addAction(tr("&Close"), QKeySequence::Close, this, &QWidget::close);
-    QAction *quit = file->addAction(tr("&Quit"), QKeySequence::Quit, qApp, &QApplication::closeAllWindows);
+    QAction *quit = file->addAction(tr("&Quit"), QKeySequence::Quit, this, [] { DocumentWindow::quit(); });
     quit->setMenuRole(QAction::QuitRole);
 
     QMenu *view = menuBar()->addMenu(tr("&View"));
@@ -383,8 +388,20 @@ void DocumentWindow::selectPage(int row)
     refreshPreview();
 }
 
+void DocumentWindow::commitEditing()
+{
+    // Fields commit when they lose focus; a shortcut or the window's close button leaves the
+    // focus where it is. An inactive window's field committed when the window lost the focus.
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        return;
+    focus->clearFocus();
+    focus->setFocus(Qt::OtherFocusReason);
+}
+
 void DocumentWindow::save(const std::function<void(bool)> &done)
 {
+    commitEditing();
     if (m_document->filePath().isEmpty() || m_document->filePath().startsWith(QLatin1Char(':'))) {
         saveAs(done);
         return;
@@ -396,6 +413,7 @@ void DocumentWindow::save(const std::function<void(bool)> &done)
 
 void DocumentWindow::saveAs(const std::function<void(bool)> &done)
 {
+    commitEditing();
     SavePanel panel;
     panel.allowedFileTypes = {QStringLiteral("vsite")};
     panel.message = tr("Save Site");
@@ -495,6 +513,7 @@ void DocumentWindow::removePage()
 
 void DocumentWindow::publish()
 {
+    commitEditing();
     OpenPanel panel;
     panel.canChooseFiles = false;
     panel.canChooseDirectories = true;
@@ -549,6 +568,7 @@ void DocumentWindow::publishInto(const QString &folder)
 
 void DocumentWindow::previewInBrowser()
 {
+    commitEditing();
     const RWPagePtr page = selectedPage();
     if (!page)
         return;
@@ -564,27 +584,60 @@ void DocumentWindow::previewInBrowser()
     statusBar()->showMessage(tr("Preview written to %1").arg(folder));
 }
 
+void DocumentWindow::quit()
+{
+    // Every window with changes asks; Cancel there, or a save that does not happen, ends the
+    // quit. A window that first asks for a file goes on with the quit once it is saved.
+    s_quitting = true;
+    QApplication::closeAllWindows();
+}
+
 void DocumentWindow::closeEvent(QCloseEvent *event)
 {
+    commitEditing();
     if (m_document->isDocumentEdited()) {
         const auto answer = QMessageBox::question(
             this, tr("Save changes?"),
             tr("The site “%1” has changes that are not saved.").arg(m_document->siteTitle()),
             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel) {
+            s_quitting = false;
             event->ignore();
             return;
         }
         if (answer == QMessageBox::Save) {
-            // Saving may ask for a file first: the window closes once the site is written, after
-            // this close has ended.
+            // A document with a file is written at once and the window closes now; a new one
+            // asks for a file first and closes once it is written.
+            struct Saving {
+                bool inClose = true;
+                std::optional<bool> saved;
+            };
+            const auto saving = std::make_shared<Saving>();
             QPointer<DocumentWindow> self(this);
-            save([self](bool ok) {
-                if (self && ok)
-                    QMetaObject::invokeMethod(self, &QWidget::close, Qt::QueuedConnection);
+            save([self, saving](bool ok) {
+                if (saving->inClose) {
+                    saving->saved = ok;
+                    return;
+                }
+                if (!ok || !self) {
+                    s_quitting = false;
+                    return;
+                }
+                QMetaObject::invokeMethod(
+                    self,
+                    [self] {
+                        if (self && self->close() && s_quitting)
+                            quit();
+                    },
+                    Qt::QueuedConnection);
             });
-            event->ignore();
-            return;
+            saving->inClose = false;
+            if (saving->saved != true) {
+                if (saving->saved == false)
+                    s_quitting = false;
+                event->ignore();
+                return;
+            }
         }
     }
     unloadPlugins();

@@ -36,6 +36,8 @@ public:
     static DocumentWindow *openDemo();
     // A window for a new site without pages (untitled).
     static DocumentWindow *openNew();
+    // Closes every window, each asking to save its changes, and so ends the program.
+    static void quit();
 
     RWDocumentPtr document() const { return m_document; }
     void selectPage(int row);
@@ -64,6 +66,9 @@ private:
     void refreshPreview();
     QString previewFolder() const;
 
+    // Ends the edit in progress in the window's focused field (a number field, a table cell,
+    // the inspector's title), so that it reaches the document.
+    void commitEditing();
     // Saving answers through `done` (true once written); a new document asks for a file.
     void save(const std::function<void(bool)> &done = {});
     void saveAs(const std::function<void(bool)> &done = {});

@@ -19,19 +19,24 @@
 #include "Platform/Widgets/Sheet.h"
 #include "Platform/Widgets/WebView.h"
 #include "Source/ZNTVantory.h"
+#include "Source/ZNTVantoryProduct.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDirIterator>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWebEnginePage>
@@ -61,6 +66,38 @@ QString pageText(WebView *view)
     });
     TestSupport::waitUntil([&] { return done; });
     return text;
+}
+
+// Answers the next "Save changes?" box with `button` once it shows, while `scope` lasts;
+// counts the boxes.
+void answerSaveChanges(QObject *scope, QMessageBox::StandardButton button, int &asked)
+{
+    QTimer::singleShot(20, scope, [scope, button, &asked] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return answerSaveChanges(scope, button, asked);
+        ++asked;
+        box->button(button)->click();
+    });
+}
+
+// Prices of every version in the shop of a saved site document.
+QList<double> savedPrices(const QString &path)
+{
+    QString error;
+    const RWDocumentPtr saved = RWDocumentFile::read(path, &error);
+    QList<double> prices;
+    for (const RWPagePtr &page : saved ? saved->pages() : QList<RWPagePtr>()) {
+        const auto shop = std::dynamic_pointer_cast<ZNTVantory>(page->plugin());
+        if (!shop)
+            continue;
+        for (const Value &product : *shop->products()) {
+            for (const Value &version : *product.toObject<ZNTVantoryProduct>()->versions())
+                prices << version.toDictionary()->value("price").toDouble();
+        }
+        shop->unloadPluginOnDocumentClose();
+    }
+    return prices;
 }
 
 class DocumentView : public ::testing::Test {
@@ -313,6 +350,79 @@ TEST_F(DocumentView, PublishingCountsEveryFileAndCanBeCancelled)
         << window->statusBar()->currentMessage().toStdString();
     EXPECT_FALSE(QFileInfo::exists(cancelled + "/about/index.html"));
     EXPECT_TRUE(alerts->shownAlerts().isEmpty());
+}
+
+TEST_F(DocumentView, AnEditInProgressIsSavedAndClosingAsksToSaveIt)
+{
+    window->selectPage(rowOf("Shop"));
+    window->findChild<QTabWidget *>("panelTabView")->setCurrentIndex(1); // the products
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto *price = window->findChild<QLineEdit *>("versionPriceField");
+    ASSERT_TRUE(price && price->isVisible());
+
+    // Typed, and saved with the focus still in the field.
+    price->setFocus();
+    price->selectAll();
+    QTest::keyClicks(price, "7.75");
+    menuAction(*window, "Save")->trigger();
+    EXPECT_TRUE(savedPrices(path).contains(7.75));
+    EXPECT_TRUE(price->hasFocus()) << "the author stays in the field";
+
+    // Typed, and the window closed: it asks, and Save keeps the price.
+    price->selectAll();
+    QTest::keyClicks(price, "8.25");
+    int asked = 0;
+    QObject scope;
+    answerSaveChanges(&scope, QMessageBox::Save, asked);
+    window->close();
+    TestSupport::processEvents();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(savedPrices(path).contains(8.25));
+}
+
+// A save panel that answers later, as the file dialog does once the author has chosen.
+class LaterPanelPresenter final : public PanelPresenter {
+public:
+    explicit LaterPanelPresenter(QString path)
+        : m_path(std::move(path))
+    {}
+    void beginSheetModal(const OpenPanel &, OpenPanel::Completion completion) override
+    {
+        QTimer::singleShot(0, [completion] { completion(OpenPanel::CancelButton, {}); });
+    }
+    void beginSheetModal(const SavePanel &, SavePanel::Completion completion) override
+    {
+        ++shown;
+        QTimer::singleShot(0, [completion, path = m_path] { completion(SavePanel::OKButton, path); });
+    }
+    int shown = 0;
+
+private:
+    QString m_path;
+};
+
+TEST_F(DocumentView, QuitAsksEveryChangedWindowAndGoesOnOnceANewSiteIsSaved)
+{
+    const QString newPath = m_temp.filePath("new.vsite");
+    auto later = std::make_shared<LaterPanelPresenter>(newPath);
+    PanelPresenter::install(later);
+    QPointer<DocumentWindow> fresh = DocumentWindow::openNew();
+    menuAction(*fresh, "Add Shop Page")->trigger();
+    document->pageChanged(document->pages().first());
+    ASSERT_TRUE(fresh->document()->isDocumentEdited() && document->isDocumentEdited());
+
+    int asked = 0;
+    QObject scope;
+    for (int i = 0; i < 2; ++i)
+        answerSaveChanges(&scope, QMessageBox::Save, asked);
+    DocumentWindow::quit();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window.isNull() && fresh.isNull(); }));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(later->shown, 1) << "only the new site asks for a file";
+    QString error;
+    EXPECT_TRUE(RWDocumentFile::read(newPath, &error)) << error.toStdString();
 }
 
 } // namespace
