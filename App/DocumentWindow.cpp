@@ -3,6 +3,7 @@
 #include "PageInspector.h"
 #include "PagePreview.h"
 #include "ResourceTree.h"
+#include "SiteSettingsSheet.h"
 
 #include "Host/RMHTML.h"
 #include "Host/RWDocumentFile.h"
@@ -222,6 +223,7 @@ void DocumentWindow::buildMenus()
                     saveAsKeys.isEmpty() ? QKeySequence(tr("Ctrl+Shift+S")) : saveAsKeys.first(), this,
                     [this] { saveAs(); });
     file->addSeparator();
+    file->addAction(tr("Site Se&ttings…"), this, [this] { editSiteSettings(); });
     file->addAction(tr("Pre&view in Browser"), QKeySequence(tr("Ctrl+Shift+R")), this,
                     [this] { previewInBrowser(); });
     file->addAction(tr("&Publish…"), QKeySequence(tr("Ctrl+Shift+P")), this, [this] { publish(); });
@@ -511,9 +513,52 @@ void DocumentWindow::removePage()
         selectPage(-1);
 }
 
+void DocumentWindow::editSiteSettings(const std::function<void()> &accepted)
+{
+    auto *sheet = new SiteSettingsSheet(m_document->siteTitle(), m_document->siteURL(), this);
+    QPointer<DocumentWindow> self(this);
+    sheet->beginSheet(this, [self, sheet, accepted](int returnCode) {
+        sheet->deleteLater();
+        if (!self || returnCode != 1)
+            return;
+        RWDocument &document = *self->m_document;
+        if (sheet->title() != document.siteTitle() || sheet->address() != document.siteURL()) {
+            document.setSiteTitle(sheet->title());
+            document.setSiteURL(sheet->address());
+            document.pageChanged({});
+        }
+        if (accepted)
+            accepted();
+    });
+}
+
 void DocumentWindow::publish()
 {
     commitEditing();
+    if (m_document->siteURL().isEmpty()) {
+        // Without it the shop's published addresses are only relative to the site.
+        Alert alert;
+        alert.title = tr("“%1” has no address yet").arg(m_document->siteTitle());
+        alert.message = tr("The shop's page address, its checklist and the links it sends need the "
+                           "address the site is published at.");
+        alert.buttons = {tr("Set Address…"), tr("Publish Anyway"), tr("Cancel")};
+        const int answer = alert.runModal();
+        if (answer == Alert::FirstButtonReturn) {
+            QPointer<DocumentWindow> self(this);
+            editSiteSettings([self] {
+                if (self && !self->m_document->siteURL().isEmpty())
+                    self->choosePublishFolder();
+            });
+            return;
+        }
+        if (answer != Alert::SecondButtonReturn)
+            return;
+    }
+    choosePublishFolder();
+}
+
+void DocumentWindow::choosePublishFolder()
+{
     OpenPanel panel;
     panel.canChooseFiles = false;
     panel.canChooseDirectories = true;

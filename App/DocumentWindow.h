@@ -79,7 +79,11 @@ private:
     void removePage();
     QString unusedFolder(const QString &stem) const;
 
+    // The site's title and address; `accepted` runs once they are set.
+    void editSiteSettings(const std::function<void()> &accepted = {});
+
     void publish();
+    void choosePublishFolder();
     void publishInto(const QString &folder);
     void previewInBrowser();
 

@@ -45,7 +45,7 @@ public:
     // Host side of the plug-in's page-changed signal and settings request.
     void pluginChanged(const RWPagePtr &page);
     // The host changed the document: a page's title or place (the page), or its list of pages
-    // (none).
+    // or the site's title and address (none).
     void pageChanged(const RWPagePtr &page);
     void pluginSettingsRequested(const RWPagePtr &page);
     bool isDocumentEdited() const { return m_edited; }

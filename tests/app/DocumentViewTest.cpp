@@ -7,6 +7,7 @@
 #include "HostCommands.h"
 #include "PageInspector.h"
 #include "PagePreview.h"
+#include "SiteSettingsSheet.h"
 #include "TestSupport.h"
 
 #include "Host/RWDocumentFile.h"
@@ -25,6 +26,9 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QDockWidget>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -423,6 +427,75 @@ TEST_F(DocumentView, QuitAsksEveryChangedWindowAndGoesOnOnceANewSiteIsSaved)
     EXPECT_EQ(later->shown, 1) << "only the new site asks for a file";
     QString error;
     EXPECT_TRUE(RWDocumentFile::read(newPath, &error)) << error.toStdString();
+}
+
+TEST_F(DocumentView, ANewSiteGetsATitleAndAnAddressThatPublishingUses)
+{
+    ScriptedSheetPresenter sheets;
+    SheetPresenter::setDefaultPresenter(&sheets);
+    QPointer<DocumentWindow> fresh = DocumentWindow::openNew();
+    menuAction(*fresh, "Add Shop Page")->trigger();
+
+    // Publishing a site without an address asks for it first.
+    alerts->answerNext(Alert::FirstButtonReturn);
+    menuAction(*fresh, "Publish…")->trigger();
+    ASSERT_EQ(alerts->shownAlerts().size(), 1);
+    EXPECT_TRUE(alerts->shownAlerts().first().title.contains("no address"));
+    ASSERT_EQ(sheets.begun().size(), 1);
+    auto *sheet = qobject_cast<SiteSettingsSheet *>(sheets.begun().first().sheet.data());
+    ASSERT_TRUE(sheet);
+    struct Case {
+        const char *typed;
+        const char *kept; // nullptr: refused
+    } const cases[] = {
+        {"", ""},
+        {" https://mill.example.com ", "https://mill.example.com/"},
+        {"http://example.com/bakery", "http://example.com/bakery/"},
+        {"mill.example.com", nullptr},
+        {"ftp://mill.example.com/", nullptr},
+        {"https://", nullptr},
+        {"https://mill.example.com/?page=1", nullptr},
+        {"https://baker@mill.example.com/", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        sheet->addressField()->setText(c.typed);
+        EXPECT_EQ(sheet->okButton()->isEnabled(), c.kept != nullptr);
+        EXPECT_EQ(SiteSettingsSheet::usableAddress(c.typed),
+                  c.kept ? std::optional<QString>(c.kept) : std::nullopt);
+    }
+    sheet->titleField()->setText("  ");
+    EXPECT_FALSE(sheet->okButton()->isEnabled()) << "a site needs a title";
+    sheet->titleField()->setText("Mill Lane Bakery");
+    sheet->addressField()->setText("https://mill.example.com");
+    const QString site = m_temp.filePath("mill-site");
+    panels->answerNext(OpenPanel::OKButton, {site});
+    sheet->endSheet(1);
+    TestSupport::processEvents();
+    EXPECT_EQ(fresh->document()->siteTitle(), "Mill Lane Bakery");
+    EXPECT_EQ(fresh->document()->siteURL(), "https://mill.example.com/");
+    EXPECT_TRUE(fresh->windowTitle().startsWith("Mill Lane Bakery"));
+    QFile settings(site + "/rw_common/plugins/vantorypro/data/settings.json");
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly)) << "published once the address is set";
+    const QJsonObject general = QJsonDocument::fromJson(settings.readAll())["general"].toObject();
+    EXPECT_EQ(general["pageURL"].toString(), "https://mill.example.com/shop/index.php");
+
+    // Kept in the document.
+    const QString saved = m_temp.filePath("mill.vsite");
+    panels->answerNext(SavePanel::OKButton, {saved});
+    menuAction(*fresh, "Save")->trigger();
+    QString error;
+    const RWDocumentPtr reopened = RWDocumentFile::read(saved, &error);
+    ASSERT_TRUE(reopened) << error.toStdString();
+    EXPECT_EQ(reopened->siteTitle(), "Mill Lane Bakery");
+    EXPECT_EQ(reopened->siteURL(), "https://mill.example.com/");
+    for (const RWPagePtr &page : reopened->pages()) {
+        if (page->plugin())
+            page->plugin()->unloadPluginOnDocumentClose();
+    }
+    fresh->close();
+    TestSupport::processEvents();
+    SheetPresenter::setDefaultPresenter(nullptr);
 }
 
 } // namespace
