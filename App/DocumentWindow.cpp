@@ -65,6 +65,20 @@ QString pageLine(const RWPage &page)
 // Set while Quit closes the windows one after the other.
 bool s_quitting = false;
 
+// What the edit tab shows of a page that has no editor.
+QString pageDescription(const RWPage &page)
+{
+    QString text = QObject::tr("<h2>%1</h2>").arg(page.title().toHtmlEscaped());
+    if (const auto shop = std::dynamic_pointer_cast<ZNTVantory>(page.plugin()))
+        text += QObject::tr("<p>Shop page, products: %1.</p>").arg(shop->products()->count());
+    else if (!page.storedPluginClass().isEmpty())
+        text += QObject::tr("<p>The plug-in of this page (%1) is not available.</p>")
+                    .arg(page.storedPluginClass().toHtmlEscaped());
+    else
+        text += QObject::tr("<p>A page without plug-in.</p>");
+    return text;
+}
+
 } // namespace
 
 DocumentWindow::DocumentWindow(RWDocumentPtr document)
@@ -87,6 +101,7 @@ DocumentWindow::DocumentWindow(RWDocumentPtr document)
     m_editors = new QStackedWidget;
     m_editors->setObjectName(QStringLiteral("editors"));
     m_placeholder = new QLabel(m_editors);
+    m_placeholder->setObjectName(QStringLiteral("pagePlaceholder"));
     m_placeholder->setAlignment(Qt::AlignCenter);
     m_placeholder->setWordWrap(true);
     m_editors->addWidget(m_placeholder);
@@ -119,6 +134,9 @@ DocumentWindow::DocumentWindow(RWDocumentPtr document)
         fillPages();
         m_pages->setCurrentRow(int(m_document->pages().indexOf(page)));
         m_pages->blockSignals(false);
+        if (m_editors->currentWidget() == m_placeholder)
+            m_placeholder->setText(pageDescription(*page));
+        statusBar()->showMessage(RMHTML::publishedPathOfPage(*page));
         m_document->pageChanged(page);
     });
     observeDocument();
@@ -374,15 +392,7 @@ void DocumentWindow::selectPage(int row)
             m_editors->addWidget(editor);
         m_editors->setCurrentWidget(editor);
     } else {
-        QString text = tr("<h2>%1</h2>").arg(page->title().toHtmlEscaped());
-        if (const auto shop = std::dynamic_pointer_cast<ZNTVantory>(plugin))
-            text += tr("<p>Shop page, products: %1.</p>").arg(shop->products()->count());
-        else if (!page->storedPluginClass().isEmpty())
-            text += tr("<p>The plug-in of this page (%1) is not available.</p>")
-                        .arg(page->storedPluginClass().toHtmlEscaped());
-        else
-            text += tr("<p>A page without plug-in.</p>");
-        m_placeholder->setText(text);
+        m_placeholder->setText(pageDescription(*page));
         m_editors->setCurrentWidget(m_placeholder);
     }
     m_inspector->setPage(page, options);

@@ -13,6 +13,8 @@ SiteSettingsSheet::SiteSettingsSheet(const QString &title, const QString &addres
 {
     setWindowTitle(tr("Site Settings"));
     auto *layout = new QVBoxLayout(this);
+    // The sheet grows with the reason shown under the fields.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     auto *form = new QFormLayout;
     m_title = new QLineEdit(title, this);
     m_title->setObjectName(QStringLiteral("siteTitle"));
@@ -44,6 +46,9 @@ SiteSettingsSheet::SiteSettingsSheet(const QString &title, const QString &addres
     connect(m_title, &QLineEdit::textChanged, this, &SiteSettingsSheet::check);
     connect(m_address, &QLineEdit::textChanged, this, &SiteSettingsSheet::check);
     check();
+    // A site without an address is most often opened for it.
+    if (address.isEmpty() && !title.isEmpty())
+        m_address->setFocus();
 }
 
 std::optional<QString> SiteSettingsSheet::usableAddress(const QString &text)
@@ -79,8 +84,7 @@ void SiteSettingsSheet::check()
     if (title().isEmpty())
         problem = tr("A site needs a title.");
     else if (!usableAddress(m_address->text()))
-        problem = tr("“%1” is no web address: use one such as https://www.example.com/ (no query, "
-                     "fragment or user name).")
+        problem = tr("“%1” is not a web address such as https://www.example.com/.")
                       .arg(m_address->text().trimmed());
     m_problem->setText(problem);
     m_problem->setVisible(!problem.isEmpty());

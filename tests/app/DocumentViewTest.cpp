@@ -321,6 +321,8 @@ TEST_F(DocumentView, TheInspectorRenamesAndPlacesPagesAndRefusesUnpublishablePla
         EXPECT_EQ(inspector->folderField()->text(), page->folder()) << "the fields show the page";
     }
     EXPECT_TRUE(window->findChild<QListWidget *>("pages")->item(about)->text().startsWith("Our story"));
+    EXPECT_TRUE(window->findChild<QLabel *>("pagePlaceholder")->text().contains("Our story"));
+    EXPECT_EQ(window->statusBar()->currentMessage(), "story/2024/story.html");
 
     // Rename puts the title in editing; a new page starts there.
     menuAction(*window, "Add Page")->trigger();
