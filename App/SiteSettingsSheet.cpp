@@ -13,8 +13,6 @@ SiteSettingsSheet::SiteSettingsSheet(const QString &title, const QString &addres
 {
     setWindowTitle(tr("Site Settings"));
     auto *layout = new QVBoxLayout(this);
-    // The sheet grows with the reason shown under the fields.
-    layout->setSizeConstraint(QLayout::SetMinimumSize);
     auto *form = new QFormLayout;
     m_title = new QLineEdit(title, this);
     m_title->setObjectName(QStringLiteral("siteTitle"));
@@ -34,6 +32,8 @@ SiteSettingsSheet::SiteSettingsSheet(const QString &title, const QString &addres
     m_problem->setObjectName(QStringLiteral("siteProblem"));
     m_problem->setWordWrap(true);
     m_problem->setStyleSheet(QStringLiteral("color: #b00020"));
+    // Room for the reason an address is refused, so that the fields keep their place.
+    m_problem->setMinimumHeight(2 * m_problem->fontMetrics().lineSpacing());
     layout->addWidget(m_problem);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
@@ -87,6 +87,5 @@ void SiteSettingsSheet::check()
         problem = tr("“%1” is not a web address such as https://www.example.com/.")
                       .arg(m_address->text().trimmed());
     m_problem->setText(problem);
-    m_problem->setVisible(!problem.isEmpty());
     m_ok->setEnabled(problem.isEmpty());
 }
