@@ -1,5 +1,7 @@
 #include "StyledLogView.h"
 
+#include "Platform/Dispatch.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -22,6 +24,7 @@ constexpr int kMargin = 4;
 constexpr qsizetype kMaxShownCharacters = 20000;
 // Layouts kept for lines scrolled past; enough for a few screens.
 constexpr int kKeptLayouts = 600;
+constexpr qsizetype kFreeInBackgroundAbove = 8 << 20;
 
 QFont boldFont(const QFont &font)
 {
@@ -77,7 +80,10 @@ void StyledLogView::append(QStringView text, quint8 style)
 
 void StyledLogView::clear()
 {
-    // A new log rather than a cleared one, so a long log's memory goes at once.
+    // A new log rather than a cleared one, so a long log's memory goes at once; a log of many
+    // megabytes is let go on a background queue, where freeing it keeps no window waiting.
+    if (m_log.size() > kFreeInBackgroundAbove)
+        Dispatch::globalQueue(Dispatch::Priority::Background).async([log = std::make_shared<StyledLog>(std::move(m_log))] {});
     m_log = StyledLog();
     m_layouts.clear();
     m_anchor = m_cursor = -1;
