@@ -7,6 +7,7 @@
 //   CsvBench --parse FILE                                  parse only (for /usr/bin/time -v)
 
 #include "BenchCatalogue.h"
+#include "BenchOptions.h"
 
 #include "Source/Import/ZNTVantoryCSVExporter.h"
 #include "Source/Import/ZNTVantoryCSVFile.h"
@@ -146,24 +147,16 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
 
-    const int parseAt = int(args.indexOf("--parse"));
-    if (parseAt > 0 && parseAt + 1 < args.size()) {
-        printParse(parseFile(args.at(parseAt + 1)));
+    const QString parseOnly = BenchOptions::value(args, QStringLiteral("--parse"));
+    if (!parseOnly.isEmpty()) {
+        printParse(parseFile(parseOnly));
         std::printf("  peak RSS %.1f MB\n", double(peakRssKilobytes()) / 1024.0);
         return 0;
     }
 
-    int count = 20000;
-    const int countAt = int(args.indexOf("--products"));
-    if (countAt > 0 && countAt + 1 < args.size())
-        count = args.at(countAt + 1).toInt();
+    const int count = BenchOptions::number(args, QStringLiteral("--products"), 20000);
     QTemporaryDir temporary;
-    QString dir = temporary.path();
-    const int dirAt = int(args.indexOf("--dir"));
-    if (dirAt > 0 && dirAt + 1 < args.size()) {
-        dir = args.at(dirAt + 1);
-        QDir().mkpath(dir);
-    }
+    const QString dir = BenchOptions::folder(args, temporary.path());
     const QString path = QDir(dir).filePath("products.csv");
 
     QElapsedTimer timer;

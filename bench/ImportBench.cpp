@@ -1,8 +1,12 @@
-// Import benchmark: exports a catalogue as CSV text, then runs the analysis and the real pass
-// through the import queue twice: onto an empty page (every product created) and onto the
-// catalogue itself (every product, version, option and value edited on the main thread).
+// Import benchmark of the engine alone (a sink that leaves the log view out): exports a
+// catalogue as CSV text, then runs the analysis and the real pass through the import queue
+// twice: onto an empty page (every product created) and onto the catalogue itself (every
+// product, version, option and value edited on the main thread).
 //
 //   ImportBench [--products N]
+
+#include "BenchCatalogue.h"
+#include "BenchOptions.h"
 
 #include "Source/Import/ZNTVantoryCSVExporter.h"
 #include "Source/Import/ZNTVantoryImportEngine.h"
@@ -57,39 +61,6 @@ private:
     StyledLog m_cache;
 };
 
-ArrayPtr makeCatalogue(int count)
-{
-    auto products = Array::create();
-    for (int i = 0; i < count; ++i) {
-        auto product = ZNTVantoryProduct::create();
-        product->setName(QStringLiteral("Product %1").arg(i));
-        product->setShortDescription(QStringLiteral("Short text for product %1, with a comma.").arg(i));
-        product->setLongDescriptionHTML(QStringLiteral("<p>Product %1, \"sturdy\".</p>").arg(i).repeated(10));
-        product->categories()->append(QStringLiteral("Clothes"));
-        product->resources()->append(Dictionary::create(
-            {{"identifier", "URL"}, {"path", QStringLiteral("https://example.com/img/%1.jpg").arg(i)}}));
-        product->versions()->clear();
-        for (int v = 0; v < 3; ++v) {
-            auto version = ZNTVantoryProduct::defaultVersion();
-            version->setValue(QStringLiteral("SKU-%1-%2").arg(i).arg(v), "SKU");
-            version->setValue(QStringLiteral("Size %1").arg(v), "name");
-            version->setValue(19.95 + v, "price");
-            product->versions()->append(version);
-        }
-        auto option = ZNTVantoryProduct::defaultOption();
-        option->setValue("select", "type");
-        option->setValue("Colour", "name");
-        for (int k = 0; k < 3; ++k) {
-            auto value = ZNTVantoryProduct::defaultOptionValue();
-            value->setValue(QStringLiteral("Colour %1").arg(k), "value");
-            option->array("values")->append(value);
-        }
-        product->options()->append(option);
-        products->append(product);
-    }
-    return products;
-}
-
 void waitFor(const ZNTVantoryImportEngine &engine)
 {
     QEventLoop loop;
@@ -121,12 +92,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    int count = 5000;
-    const int countAt = int(args.indexOf("--products"));
-    if (countAt > 0 && countAt + 1 < args.size())
-        count = args.at(countAt + 1).toInt();
+    const int count = BenchOptions::number(args, QStringLiteral("--products"), 5000);
 
-    const ArrayPtr catalogue = makeCatalogue(count);
+    const ArrayPtr catalogue = BenchCatalogue::makeCatalogue(count);
     const QString csv = ZNTVantoryCSVExporter(catalogue, QUrl()).csvText();
     std::printf("%d products, %.1f MB of CSV text\n", count, double(csv.size()) * 2 / 1e6);
     run("onto an empty page", csv, Array::create());

@@ -16,6 +16,7 @@
 //   ImportSheetBench --case FILE ROWS empty|same [--editor]   one run, one line of figures
 
 #include "BenchCatalogue.h"
+#include "BenchOptions.h"
 
 #include "Host/RWApplication.h"
 #include "Host/RWDocument.h"
@@ -220,24 +221,13 @@ int main(int argc, char **argv)
     if (caseAt > 0 && caseAt + 3 < args.size())
         return runCase(args.at(caseAt + 1), args.at(caseAt + 2).toInt(), args.at(caseAt + 3), withEditor);
 
-    QList<int> rowCounts{10000, 100000};
-    const int rowsAt = int(args.indexOf("--rows"));
-    if (rowsAt > 0 && rowsAt + 1 < args.size()) {
-        rowCounts.clear();
-        for (const QString &count : args.at(rowsAt + 1).split(QLatin1Char(',')))
-            rowCounts << count.toInt();
-    }
-    int runs = 3;
-    const int runsAt = int(args.indexOf("--runs"));
-    if (runsAt > 0 && runsAt + 1 < args.size())
-        runs = std::max(1, args.at(runsAt + 1).toInt());
+    QList<int> rowCounts;
+    for (const QString &count : BenchOptions::value(args, QStringLiteral("--rows"), QStringLiteral("10000,100000"))
+                                    .split(QLatin1Char(',')))
+        rowCounts << count.toInt();
+    const int runs = std::max(1, BenchOptions::number(args, QStringLiteral("--runs"), 3));
     QTemporaryDir temporary;
-    QString dir = temporary.path();
-    const int dirAt = int(args.indexOf("--dir"));
-    if (dirAt > 0 && dirAt + 1 < args.size()) {
-        dir = args.at(dirAt + 1);
-        QDir().mkpath(dir);
-    }
+    const QString dir = BenchOptions::folder(args, temporary.path());
 
     // The median of each figure over the runs of one case, each run a process of its own.
     using Figures = QMap<QString, double>;
