@@ -3,7 +3,7 @@
 // field's text has been made, and compares with Python's csv.DictReader, which makes every
 // value too, over the same file in the same run.
 //
-//   CsvBench [--products N] [--dir FOLDER] [--no-python]   write, parse, compare
+//   CsvBench [--products N] [--runs R] [--dir FOLDER] [--no-python]   write, parse, compare
 //   CsvBench --parse FILE                                  parse only (for /usr/bin/time -v)
 
 #include "BenchCatalogue.h"
@@ -35,6 +35,12 @@ namespace {
 double megabytes(qint64 bytes)
 {
     return double(bytes) / 1e6;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 long peakRssKilobytes()
@@ -165,47 +171,50 @@ int main(int argc, char **argv)
     std::printf("catalogue: %d products, 3 versions and 2 options each, built in %.2f s\n", count,
                 double(timer.nsecsElapsed()) / 1e9);
 
-    // Each step runs a few times; the best run counts, as the machine may be busy.
-    const int runs = 3;
-    double writeSeconds = 1e9;
+    // Each step runs several times and the median counts; our reader and Python's take turns,
+    // so both see the machine alike.
+    const int runs = std::max(1, BenchOptions::number(args, QStringLiteral("--runs"), 5));
+    QList<double> writes;
     for (int run = 0; run < runs; ++run) {
         timer.restart();
         if (!ZNTVantoryCSVExporter(catalogue, QUrl::fromLocalFile(path)).exportCSV())
             return 1;
-        writeSeconds = std::min(writeSeconds, double(timer.nsecsElapsed()) / 1e9);
+        writes << double(timer.nsecsElapsed()) / 1e9;
     }
     const qint64 size = QFileInfo(path).size();
-    std::printf("write: %.1f MB in %.3f s: %.0f MB/s\n", megabytes(size), writeSeconds,
-                megabytes(size) / writeSeconds);
+    std::printf("write: %.1f MB in %.3f s: %.0f MB/s\n", megabytes(size), median(writes),
+                megabytes(size) / median(writes));
 
-    ParseResult parsed;
+    const bool python = !args.contains("--no-python");
+    const QString script = QDir(QStringLiteral(VANTORY_BENCH_DIR)).filePath("csv_dictreader.py");
+    QList<ParseResult> ours;
+    QList<double> theirs;
+    QString pythonRows;
     for (int run = 0; run < runs; ++run) {
-        const ParseResult r = parseFile(path);
-        if (run == 0 || r.total() < parsed.total())
-            parsed = r;
+        ours << parseFile(path);
+        if (!python)
+            continue;
+        QProcess process;
+        process.start("python3", {script, path});
+        if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+            std::fprintf(stderr, "python3 failed: %s\n", process.readAllStandardError().constData());
+            return 1;
+        }
+        const QStringList out = QString::fromUtf8(process.readAllStandardOutput()).split(' ');
+        theirs << out.value(0).toDouble();
+        pythonRows = out.value(1).trimmed();
     }
+    std::sort(ours.begin(), ours.end(),
+              [](const ParseResult &a, const ParseResult &b) { return a.total() < b.total(); });
+    const ParseResult &parsed = ours.at(ours.size() / 2);
     printParse(parsed);
     printWorstCases();
-
-    if (!args.contains("--no-python")) {
-        const QString script = QDir(QStringLiteral(VANTORY_BENCH_DIR)).filePath("csv_dictreader.py");
-        double seconds = 1e9;
-        QString pythonRows;
-        for (int run = 0; run < runs; ++run) {
-            QProcess python;
-            python.start("python3", {script, path});
-            if (!python.waitForFinished(-1) || python.exitCode() != 0) {
-                std::fprintf(stderr, "python3 failed: %s\n", python.readAllStandardError().constData());
-                return 1;
-            }
-            const QStringList out = QString::fromUtf8(python.readAllStandardOutput()).split(' ');
-            seconds = std::min(seconds, out.value(0).toDouble());
-            pythonRows = out.value(1).trimmed();
-        }
+    if (python) {
+        const double seconds = median(theirs);
         std::printf("python csv.DictReader: %s rows in %.3f s (%.0f MB/s)\n", qPrintable(pythonRows), seconds,
                     megabytes(size) / seconds);
-        std::printf("  file to rows with every field's text: %.1f times as fast here\n",
-                    seconds / parsed.total());
+        std::printf("  file to rows with every field's text: %.1f times as fast here (medians of %d runs)\n",
+                    seconds / parsed.total(), runs);
     }
     std::printf("(peak memory of the parse alone: /usr/bin/time -v %s --parse %s)\n", argv[0],
                 qPrintable(path));

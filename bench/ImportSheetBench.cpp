@@ -222,8 +222,9 @@ int main(int argc, char **argv)
         return runCase(args.at(caseAt + 1), args.at(caseAt + 2).toInt(), args.at(caseAt + 3), withEditor);
 
     QList<int> rowCounts;
-    for (const QString &count : BenchOptions::value(args, QStringLiteral("--rows"), QStringLiteral("10000,100000"))
-                                    .split(QLatin1Char(',')))
+    for (const QString &count :
+         BenchOptions::value(args, QStringLiteral("--rows"), QStringLiteral("10000,100000"))
+             .split(QLatin1Char(',')))
         rowCounts << count.toInt();
     const int runs = std::max(1, BenchOptions::number(args, QStringLiteral("--runs"), 3));
     QTemporaryDir temporary;

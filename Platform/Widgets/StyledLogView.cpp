@@ -83,7 +83,8 @@ void StyledLogView::clear()
     // A new log rather than a cleared one, so a long log's memory goes at once; a log of many
     // megabytes is let go on a background queue, where freeing it keeps no window waiting.
     if (m_log.size() > kFreeInBackgroundAbove)
-        Dispatch::globalQueue(Dispatch::Priority::Background).async([log = std::make_shared<StyledLog>(std::move(m_log))] {});
+        Dispatch::globalQueue(Dispatch::Priority::Background)
+            .async([log = std::make_shared<StyledLog>(std::move(m_log))] {});
     m_log = StyledLog();
     m_layouts.clear();
     m_anchor = m_cursor = -1;

@@ -77,3 +77,6 @@ private:
     QList<ZNTVantoryCSVRowStorage::Span> m_fields;
     qsizetype m_lineNumber = 0;
 };
+
+// A row is two pointers and a list: moved as bytes when a list of rows grows.
+Q_DECLARE_TYPEINFO(ZNTVantoryCSVRow, Q_RELOCATABLE_TYPE);

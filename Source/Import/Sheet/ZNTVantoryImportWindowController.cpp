@@ -188,6 +188,9 @@ void ZNTVantoryImportWindowController::showAlert(const QString &titleKey, const 
 
 void ZNTVantoryImportWindowController::prepareForCSVImport()
 {
+    // The file chosen before is still being read; its sheet opens next.
+    if (m_readingFile)
+        return;
     resetSourceFlags();
     OpenPanel panel;
     panel.canChooseFiles = true;
@@ -226,6 +229,9 @@ void ZNTVantoryImportWindowController::prepareForCSVImport()
 
 void ZNTVantoryImportWindowController::prepareForLegacyImport()
 {
+    // The file chosen before is still being read; its sheet opens next.
+    if (m_readingFile)
+        return;
     resetSourceFlags();
     m_performingLegacyImport = true;
     if (!VantoryPlugin::classRespondsToSelector(VantoryPlugin::ClassName,
@@ -246,6 +252,9 @@ void ZNTVantoryImportWindowController::prepareForLegacyImport()
 
 void ZNTVantoryImportWindowController::prepareForTessaroImport()
 {
+    // The file chosen before is still being read; its sheet opens next.
+    if (m_readingFile)
+        return;
     resetSourceFlags();
     m_performingTessaroImport = true;
     const QList<ObjectPtr> instances = ZNTVantory::pluginListForClass(TillboxPlugin::ClassName);
