@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -591,6 +592,8 @@ void DocumentWindow::publishInto(const QString &folder)
     // Shown at once, so that it keeps the window from edits while the site is written.
     progress.setMinimumDuration(0);
     progress.show();
+    // Another window's Quit may close this one meanwhile: it waits for the publish to end.
+    const QScopedValueRollback<bool> publishing(m_publishing, true);
     SiteExporter exporter(m_document);
     exporter.setProgressHandler([&progress](int done, int total, const QString &step) {
         progress.setMaximum(qMax(total, 1));
@@ -649,6 +652,11 @@ void DocumentWindow::quit()
 
 void DocumentWindow::closeEvent(QCloseEvent *event)
 {
+    if (m_publishing) {
+        s_quitting = false;
+        event->ignore();
+        return;
+    }
     commitEditing();
     if (m_document->isDocumentEdited()) {
         const auto answer = QMessageBox::question(

@@ -356,6 +356,16 @@ TEST_F(DocumentView, PublishingCountsEveryFileAndCanBeCancelled)
         << window->statusBar()->currentMessage().toStdString();
     EXPECT_FALSE(QFileInfo::exists(cancelled + "/about/index.html"));
     EXPECT_TRUE(alerts->shownAlerts().isEmpty());
+
+    // Quit from another window while this one publishes: the window stays until it is done.
+    panels->answerNext(OpenPanel::OKButton, {m_temp.filePath("again")});
+    bool closed = true;
+    QTimer::singleShot(0, window, [this, &closed] { closed = window->close(); });
+    menuAction(*window, "Publish…")->trigger();
+    TestSupport::processEvents();
+    EXPECT_FALSE(closed);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->statusBar()->currentMessage().startsWith("Published"));
 }
 
 TEST_F(DocumentView, AnEditInProgressIsSavedAndClosingAsksToSaveIt)
