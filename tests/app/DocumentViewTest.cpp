@@ -385,15 +385,18 @@ TEST_F(DocumentView, AnEditInProgressIsSavedAndClosingAsksToSaveIt)
     EXPECT_TRUE(savedPrices(path).contains(7.75));
     EXPECT_TRUE(price->hasFocus()) << "the author stays in the field";
 
-    // Typed, and the window closed: it asks, and Save keeps the price.
+    // Typed, and the window closed: it asks; Cancel keeps it open, Save keeps the price.
     price->selectAll();
     QTest::keyClicks(price, "8.25");
     int asked = 0;
     QObject scope;
+    answerSaveChanges(&scope, QMessageBox::Cancel, asked);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(document->isDocumentEdited());
     answerSaveChanges(&scope, QMessageBox::Save, asked);
     window->close();
     TestSupport::processEvents();
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(asked, 2);
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(savedPrices(path).contains(8.25));
 }
