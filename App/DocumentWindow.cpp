@@ -22,6 +22,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -242,7 +243,6 @@ void DocumentWindow::buildMenus()
                     saveAsKeys.isEmpty() ? QKeySequence(tr("Ctrl+Shift+S")) : saveAsKeys.first(), this,
                     [this] { saveAs(); });
     file->addSeparator();
-    file->addAction(tr("Site Se&ttings…"), this, [this] { editSiteSettings(); });
     file->addAction(tr("Pre&view in Browser"), QKeySequence(tr("Ctrl+Shift+R")), this,
                     [this] { previewInBrowser(); });
     file->addAction(tr("&Publish…"), QKeySequence(tr("Ctrl+Shift+P")), this, [this] { publish(); });
@@ -265,6 +265,22 @@ void DocumentWindow::buildMenus()
     inspector->setShortcut(QKeySequence(tr("Ctrl+Alt+I")));
 
     buildPageMenu(menuBar()->addMenu(tr("&Page")));
+    buildSiteMenu(menuBar()->addMenu(tr("&Site")));
+}
+
+void DocumentWindow::buildSiteMenu(QMenu *menu)
+{
+    menu->addAction(tr("Site Se&ttings…"), this, [this] { editSiteSettings(); });
+    menu->addSeparator();
+    QAction *add = menu->addAction(tr("&Add Resources…"), this, [this] { addResources(); });
+    QAction *remove = menu->addAction(tr("&Remove Resource…"), this, [this] { removeResource(); });
+    remove->setEnabled(false);
+    // The resource list offers them too; removing needs a selected resource.
+    m_resources->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_resources->addActions({add, remove});
+    connect(m_resources, &QTreeWidget::currentItemChanged, remove, [this, remove](QTreeWidgetItem *item) {
+        remove->setEnabled(bool(std::dynamic_pointer_cast<RWSiteResource>(m_resources->objectForItem(item))));
+    });
 }
 
 void DocumentWindow::buildPageMenu(QMenu *menu)
@@ -522,6 +538,82 @@ void DocumentWindow::removePage()
     m_pages->setCurrentRow(next);
     if (next < 0)
         selectPage(-1);
+}
+
+RWSiteFolderPtr DocumentWindow::folderOfItem(const QTreeWidgetItem *item) const
+{
+    if (!item)
+        return m_document->resources();
+    if (auto folder = std::dynamic_pointer_cast<RWSiteFolder>(m_resources->objectForItem(item)))
+        return folder;
+    return folderOfItem(item->parent());
+}
+
+void DocumentWindow::addResources()
+{
+    OpenPanel panel;
+    panel.allowsMultipleSelection = true;
+    panel.message = tr("Add Resources");
+    QPointer<DocumentWindow> self(this);
+    panel.beginSheetModal([self](int returnCode, const QStringList &paths) {
+        if (!self || returnCode != OpenPanel::OKButton || paths.isEmpty())
+            return;
+        const RWSiteFolderPtr folder = self->folderOfItem(self->m_resources->currentItem());
+        QStringList problems;
+        int added = 0;
+        for (const QString &path : paths) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                problems << tr("%1: %2").arg(path, file.errorString());
+                continue;
+            }
+            // Two resources of one name in a folder would be published to one file.
+            const QFileInfo info(path);
+            QString name = info.fileName();
+            const auto taken = [&folder](const QString &candidate) {
+                const QList<ObjectPtr> children = folder->children();
+                return std::any_of(children.begin(), children.end(), [&](const ObjectPtr &child) {
+                    const Value childName = child->value(QStringLiteral("name"));
+                    return childName.toString() == candidate;
+                });
+            };
+            for (int n = 2; taken(name); ++n) {
+                name = info.completeBaseName() + u' ' + QString::number(n) +
+                       (info.suffix().isEmpty() ? QString() : u'.' + info.suffix());
+            }
+            folder->addChild(std::make_shared<RWSiteResource>(name, file.readAll()));
+            ++added;
+        }
+        if (added > 0) {
+            self->fillResources();
+            self->m_document->pageChanged({});
+        }
+        if (!problems.isEmpty()) {
+            Alert alert;
+            alert.title = tr("These files could not be added to the site");
+            alert.message = problems.join(u'\n');
+            alert.style = Alert::Style::Critical;
+            alert.runModal();
+        }
+    });
+}
+
+void DocumentWindow::removeResource()
+{
+    QTreeWidgetItem *item = m_resources->currentItem();
+    const auto resource = std::dynamic_pointer_cast<RWSiteResource>(m_resources->objectForItem(item));
+    if (!resource)
+        return;
+    Alert alert;
+    alert.title = tr("Remove the resource “%1”?").arg(resource->name());
+    alert.message = tr("Products that show it lose the picture when the site is published next.");
+    alert.buttons = {tr("Remove"), tr("Cancel")};
+    if (alert.runModal() != Alert::FirstButtonReturn)
+        return;
+    if (!folderOfItem(item->parent())->removeChild(resource))
+        return;
+    fillResources();
+    m_document->pageChanged({});
 }
 
 void DocumentWindow::editSiteSettings(const std::function<void()> &accepted)

@@ -21,6 +21,7 @@ class QListWidget;
 class QStackedWidget;
 class QTabWidget;
 class QTimer;
+class QTreeWidgetItem;
 class ResourceTree;
 
 class DocumentWindow final : public QMainWindow {
@@ -57,6 +58,7 @@ protected:
 private:
     void buildMenus();
     void buildPageMenu(QMenu *menu);
+    void buildSiteMenu(QMenu *menu);
     void observeDocument();
     void fillPages();
     void fillResources();
@@ -81,6 +83,11 @@ private:
 
     // The site's title and address; `accepted` runs once they are set.
     void editSiteSettings(const std::function<void()> &accepted = {});
+
+    // Files added as the site's resources, into the selected resource folder (else the top).
+    void addResources();
+    void removeResource();
+    RWSiteFolderPtr folderOfItem(const QTreeWidgetItem *item) const;
 
     void publish();
     void choosePublishFolder();

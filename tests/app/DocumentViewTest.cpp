@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QDockWidget>
 #include <QFile>
@@ -511,6 +512,61 @@ TEST_F(DocumentView, ANewSiteGetsATitleAndAnAddressThatPublishingUses)
     fresh->close();
     TestSupport::processEvents();
     SheetPresenter::setDefaultPresenter(nullptr);
+}
+
+TEST_F(DocumentView, ResourcesAreAddedToTheSelectedFolderRemovedAndKeptInTheDocument)
+{
+    QDir files(m_temp.filePath("files"));
+    ASSERT_TRUE(files.mkpath("a") && files.mkpath("b"));
+    for (const char *name : {"a/photo.png", "b/photo.png"}) {
+        QFile file(files.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("PNG ") + name);
+    }
+    auto *tree = window->findChild<QTreeWidget *>("resources");
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0)); // a resource: its folder gets them
+    const RWSiteFolderPtr images =
+        std::dynamic_pointer_cast<RWSiteFolder>(document->resources()->children().first());
+    ASSERT_TRUE(images);
+    const qsizetype before = images->children().size();
+
+    panels->answerNext(OpenPanel::OKButton, {files.filePath("a/photo.png"), files.filePath("b/photo.png"),
+                                             files.filePath("gone.png")});
+    menuAction(*window, "Add Resources…")->trigger();
+    ASSERT_EQ(images->children().size(), before + 2);
+    EXPECT_EQ(images->children().at(before)->value("name").toString(), "photo.png");
+    EXPECT_EQ(images->children().at(before + 1)->value("name").toString(), "photo 2.png")
+        << "one name per folder, as each is published to its own file";
+    ASSERT_EQ(alerts->shownAlerts().size(), 1) << "the file that could not be read";
+    EXPECT_TRUE(alerts->shownAlerts().first().message.contains("gone.png"));
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), int(before + 2));
+
+    // Removing asks first.
+    tree->setCurrentItem(tree->topLevelItem(0)->child(int(before + 1)));
+    QAction *remove = menuAction(*window, "Remove Resource…");
+    ASSERT_TRUE(remove && remove->isEnabled());
+    alerts->answerNext(Alert::SecondButtonReturn);
+    remove->trigger();
+    EXPECT_EQ(images->children().size(), before + 2);
+    remove->trigger();
+    EXPECT_EQ(images->children().size(), before + 1);
+    tree->setCurrentItem(tree->topLevelItem(0));
+    EXPECT_FALSE(remove->isEnabled()) << "folders are not removed";
+
+    menuAction(*window, "Save")->trigger();
+    QString error;
+    const RWDocumentPtr reopened = RWDocumentFile::read(path, &error);
+    ASSERT_TRUE(reopened) << error.toStdString();
+    const QList<RWSiteResourcePtr> resources = reopened->resources()->allResources();
+    ASSERT_EQ(resources.size(), before + 1);
+    EXPECT_EQ(resources.last()->name(), "photo.png");
+    EXPECT_EQ(resources.last()->data(), "PNG a/photo.png");
+    for (const RWPagePtr &page : reopened->pages()) {
+        if (page->plugin())
+            page->plugin()->unloadPluginOnDocumentClose();
+    }
 }
 
 } // namespace
