@@ -402,6 +402,27 @@ TEST_F(DocumentView, AnEditInProgressIsSavedAndClosingAsksToSaveIt)
     EXPECT_TRUE(savedPrices(path).contains(8.25));
 }
 
+TEST_F(DocumentView, ASaveThatFailsKeepsTheWindowAndItsChanges)
+{
+    // The folder of the file is a file: nothing can be written there, even as root.
+    QFile blocker(m_temp.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    document->setFilePath(m_temp.filePath("blocker/demo.vsite"));
+    document->pageChanged(document->pages().first());
+
+    int asked = 0;
+    QObject scope;
+    answerSaveChanges(&scope, QMessageBox::Save, asked);
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(alerts->shownAlerts().size(), 1);
+    EXPECT_EQ(alerts->shownAlerts().first().title,
+              ZNTVantory::bundle().localizedString("HostSaveErrorTitle"));
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_TRUE(window->isVisible());
+}
+
 // A save panel that answers later, as the file dialog does once the author has chosen.
 class LaterPanelPresenter final : public PanelPresenter {
 public:
