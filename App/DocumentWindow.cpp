@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -30,7 +31,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressDialog>
-#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -684,8 +684,6 @@ void DocumentWindow::publishInto(const QString &folder)
     // Shown at once, so that it keeps the window from edits while the site is written.
     progress.setMinimumDuration(0);
     progress.show();
-    // Another window's Quit may close this one meanwhile: it waits for the publish to end.
-    const QScopedValueRollback<bool> publishing(m_publishing, true);
     SiteExporter exporter(m_document);
     exporter.setProgressHandler([&progress](int done, int total, const QString &step) {
         progress.setMaximum(qMax(total, 1));
@@ -744,10 +742,16 @@ void DocumentWindow::quit()
 
 void DocumentWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_publishing) {
-        s_quitting = false;
-        event->ignore();
-        return;
+    // A sheet on the window (a publish's progress, an import) ends first: another window's
+    // Quit would otherwise unload the plug-ins under it.
+    for (QDialog *sheet : findChildren<QDialog *>(Qt::FindDirectChildrenOnly)) {
+        if (sheet->isVisible() && sheet->windowModality() != Qt::NonModal) {
+            s_quitting = false;
+            sheet->raise();
+            sheet->activateWindow();
+            event->ignore();
+            return;
+        }
     }
     commitEditing();
     if (m_document->isDocumentEdited()) {

@@ -114,5 +114,4 @@ private:
     // Views belong to the plug-ins' controllers: they are shown here, never deleted here.
     QHash<const RWPage *, QList<QPointer<QWidget>>> m_pluginViews;
     bool m_unloaded = false;
-    bool m_publishing = false;
 };

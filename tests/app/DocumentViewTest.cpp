@@ -367,6 +367,14 @@ TEST_F(DocumentView, PublishingCountsEveryFileAndCanBeCancelled)
     EXPECT_FALSE(closed);
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->statusBar()->currentMessage().startsWith("Published"));
+
+    // So does a window with a sheet open (the import, a tool sheet).
+    auto *sheet = new Sheet;
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->beginSheet(window, [](int) {});
+    EXPECT_FALSE(window->close());
+    sheet->endSheet(0);
+    EXPECT_TRUE(window->close());
 }
 
 TEST_F(DocumentView, AnEditInProgressIsSavedAndClosingAsksToSaveIt)
