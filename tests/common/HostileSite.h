@@ -10,8 +10,10 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QImage>
 #include <QMimeData>
 #include <QString>
+#include <QTest>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -104,4 +106,34 @@ inline void dropLink(QWebEngineView &view, const QUrl &url)
     QCoreApplication::sendEvent(target, &move);
     QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, {});
     QCoreApplication::sendEvent(target, &drop);
+}
+
+// Waits until the view shows a painted frame of its page: until then the engine drops the
+// user's input to it, and a click would reach nothing.
+inline bool waitUntilPainted(QWebEngineView &view, int timeoutMs = 20000)
+{
+    return TestSupport::waitUntil(
+        [&view] {
+            const QImage image = view.grab().toImage();
+            if (image.isNull())
+                return false;
+            const QRgb first = image.pixel(0, 0);
+            for (int y = 0; y < image.height(); y += 2) {
+                for (int x = 0; x < image.width(); x += 2) {
+                    if (image.pixel(x, y) != first)
+                        return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+}
+
+// A click of the user's at a point of the page, once the page can take it.
+inline void clickAt(QWebEngineView &view, const QPoint &at)
+{
+    EXPECT_TRUE(waitUntilPainted(view)) << "the page was never painted";
+    QWidget *target = view.focusProxy() ? view.focusProxy() : &view;
+    QTest::mouseMove(target, at);
+    QTest::mouseClick(target, Qt::LeftButton, {}, at);
 }

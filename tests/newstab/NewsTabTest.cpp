@@ -293,6 +293,7 @@ TEST_F(NewsTab, LinksToOtherPagesOpenInTheDesktopBrowserNotInTheTab)
     EXPECT_TRUE(workspace->opened.isEmpty());
     EXPECT_FALSE(hostile.visited());
 
+    ASSERT_TRUE(waitUntilPainted(*view));
     click(20);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !workspace->opened.isEmpty(); }));
     EXPECT_EQ(workspace->opened, QList<QUrl>{QUrl(hostile.page().toString() + "?clicked")});

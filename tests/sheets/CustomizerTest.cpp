@@ -267,8 +267,7 @@ TEST(Customizer, AHostilePageReachedFromTheCustomizerIsNeverShown)
                                          "width:100px;height:40px;display:block;background:#fff';"
                                          " document.body.appendChild(a); 1")
                               .arg(hostile.toString()));
-             QWidget *target = view.focusProxy() ? view.focusProxy() : &view;
-             QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(10, 10));
+             clickAt(view, QPoint(10, 10));
          },
          true},
     };
@@ -288,6 +287,10 @@ TEST(Customizer, AHostilePageReachedFromTheCustomizerIsNeverShown)
         ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet->getCSSButton()->isEnabled(); }, 20000));
 
         c.attempt(*sheet->webView(), hostile.page());
+        if (c.handedToBrowser) {
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return !workspace->opened.isEmpty(); }, 20000));
+        }
+        // Long enough for a page the view let through to load and report.
         TestSupport::runEventsFor(700);
         EXPECT_FALSE(hostile.visited()) << hostile.reports().join('\n').toStdString();
         EXPECT_EQ(sheet->webView()->url(), QUrl(site.address()));

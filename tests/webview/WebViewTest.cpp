@@ -103,10 +103,7 @@ struct HomeView {
                                         " return [r.x + 5, r.y + r.height / 2]; })()")
                              .arg(QLatin1String(id)))
                 .toList();
-        const QPoint at(r.value(0).toInt(), r.value(1).toInt());
-        QWidget *target = view.focusProxy() ? view.focusProxy() : &view;
-        QTest::mouseMove(target, at);
-        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        clickAt(view, QPoint(r.value(0).toInt(), r.value(1).toInt()));
     }
 };
 
