@@ -110,6 +110,12 @@ protected:
     }
     // No page opens a window of its own: new windows are decided in newWindowRequested.
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
+    // A page's console is not the program's log: its messages carry whatever the page put in
+    // them, and the engine's own ones the addresses the page asked for (a signed request's
+    // credentials among them).
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
+                                  const QString &) override
+    {}
 
 private:
     WebView *m_view;

@@ -32,7 +32,8 @@
 //   shows an allowed page; in any other document it does nothing and answers an invalid value.
 // - A page process that ends (it crashed, was killed or could not start) leaves the reason in
 //   the view; the next load clears it.
-// Pages keep nothing on disk: the views use the engine's off-the-record profile.
+// Pages keep nothing on disk: the views use the engine's off-the-record profile. Nor does a
+// page write to the program's log: its console messages are dropped.
 
 #include <QElapsedTimer>
 #include <QHash>

@@ -351,6 +351,71 @@ TEST(WebView, ScriptObjectReachesOnlyDocumentsOfItsOriginAndOnlyItsOperations)
     EXPECT_EQ(started, (QList<QUrl>{pageA, pageB, pageA}));
 }
 
+namespace {
+
+// Every message of the program's Qt log while it lives, passed on as well.
+struct MessageCapture {
+    static inline QStringList lines;
+    static inline QtMessageHandler previous = nullptr;
+    MessageCapture()
+    {
+        lines.clear();
+        previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+                lines << message;
+                if (previous)
+                    previous(type, context, message);
+            });
+    }
+    ~MessageCapture() { qInstallMessageHandler(previous); }
+    MessageCapture(const MessageCapture &) = delete;
+    MessageCapture &operator=(const MessageCapture &) = delete;
+    static bool contains(const QString &text)
+    {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const QString &line) { return line.contains(text); });
+    }
+};
+
+} // namespace
+
+TEST(WebView, APagesConsoleNeverReachesTheProgramsLog)
+{
+    // A page's own messages, and the engine's about a request the page made (a signed request
+    // blocked for its origin names the whole address).
+    HostileSite elsewhere;
+    LocalHttpServer site;
+    site.route("/page", "<!DOCTYPE html><p>page</p>");
+    const QString script = QStringLiteral("console.error('page says SECRETKEY'); window.done = false;"
+                                          " fetch('%1?X-Amz-Credential=ACCESSKEY').then(function () {},"
+                                          " function () { window.done = true; }); 1")
+                               .arg(elsewhere.page().toString());
+    MessageCapture capture;
+    {
+        // Where nothing stops them, both reach the log.
+        QWebEngineView plain;
+        bool loaded = false;
+        QObject::connect(&plain, &QWebEngineView::loadFinished, [&](bool) { loaded = true; });
+        plain.load(QUrl(site.address("/page")));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return loaded; }, 30000));
+        inPage(plain, script);
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [] { return MessageCapture::contains("SECRETKEY") && MessageCapture::contains("ACCESSKEY"); },
+            20000));
+    }
+    MessageCapture::lines.clear();
+    WebView view;
+    view.setAllowedPages({QUrl(site.address("/"))});
+    LoadWaiter loads(view);
+    ASSERT_TRUE(view.loadURL(QUrl(site.address("/page"))));
+    ASSERT_TRUE(loads.waitFor(1));
+    inPage(view, script);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return inPage(view, "window.done").toBool(); }, 20000));
+    TestSupport::runEventsFor(500);
+    EXPECT_FALSE(MessageCapture::contains("SECRETKEY")) << MessageCapture::lines.join('\n').toStdString();
+    EXPECT_FALSE(MessageCapture::contains("ACCESSKEY")) << MessageCapture::lines.join('\n').toStdString();
+}
+
 TEST(WebView, ShowsWhyItsPageProcessEndedUntilTheNextLoad)
 {
     LocalHttpServer site;
