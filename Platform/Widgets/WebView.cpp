@@ -314,8 +314,7 @@ bool WebView::acceptNavigation(const QUrl &url, QWebEnginePage::NavigationType t
     }
     // The engine calls a script's navigation a clicked link as well: only one that follows
     // the user's own click or key goes to the browser.
-    const bool byUser = m_lastUserInput.isValid() && m_lastUserInput.elapsed() < UserActionMs;
-    if (type == QWebEnginePage::NavigationTypeLinkClicked && byUser && handOver(url))
+    if (type == QWebEnginePage::NavigationTypeLinkClicked && handOver(url))
         return false;
     refuse(url);
     return false;
@@ -331,6 +330,11 @@ bool WebView::handOver(const QUrl &url)
 {
     if (!m_openLink || !isLinkAddress(url))
         return false;
+    // One address per click or key of the user's: a page's script cannot open more of them in
+    // the time the click counts.
+    if (!m_lastUserInput.isValid() || m_lastUserInput.elapsed() >= UserActionMs)
+        return false;
+    m_lastUserInput.invalidate();
     m_openLink(url);
     return true;
 }
@@ -511,6 +515,12 @@ bool WebView::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QWebEngineView::eventFilter(watched, event);
+}
+
+void WebView::contextMenuEvent(QContextMenuEvent *event)
+{
+    m_lastUserInput.start();
+    QWebEngineView::contextMenuEvent(event);
 }
 
 void WebView::installScripts()

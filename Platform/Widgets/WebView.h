@@ -14,7 +14,8 @@
 //   own inline content: about:, data: and blob: addresses). A link the user clicked
 //   (a click or key in the page just before), or a new window the user asked for, to an http,
 //   https or mailto address that the view may not show goes to `openLink` (the desktop's
-//   browser, through the plug-in's openURL); without one it is refused as well.
+//   browser, through the plug-in's openURL), one address per click or key; without one it is
+//   refused as well.
 // - A main-frame navigation to an allowed local file that the engine would not show as a page
 //   (any but .html and .htm, a .php page say) is not loaded but reported (localPageRequested),
 //   so that the view's owner can show the file's text through loadHTMLString.
@@ -113,6 +114,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The standard menu's link actions are the user's choice too.
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     friend class WebViewBridge;
@@ -149,6 +152,6 @@ private:
     WebViewBridge *m_bridge = nullptr;
     QLabel *m_failure = nullptr;
     // When the user last clicked or typed in the page: the engine reports a script's navigation
-    // as a clicked link too.
+    // as a clicked link too. Invalid again once a link was handed over for it.
     QElapsedTimer m_lastUserInput;
 };

@@ -6,12 +6,14 @@
 #include "Platform/Widgets/WebEngineSandbox.h"
 #include "Platform/Widgets/WebView.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineProfile>
@@ -263,6 +265,46 @@ TEST(WebView, LinksTheUserClicksToOtherPagesGoToTheHandler)
         EXPECT_TRUE(
             TestSupport::waitUntil([&] { return h.view.url() == h.home.page("/home/other"); }, 10000));
         EXPECT_EQ(h.handedOver.size(), 3);
+    }
+    {
+        // One click gives the page one address to hand over, however many its scripts ask for.
+        HomeView h;
+        inPage(h.view, "document.getElementById('inside').addEventListener('click', function (event) {"
+                       " event.preventDefault(); var to = document.getElementById('link').href;"
+                       " for (var i = 0; i < 3; ++i) { window.open(to + '?window' + i);"
+                       "  var a = document.createElement('a'); a.href = to + '?link' + i;"
+                       "  document.body.appendChild(a); a.click(); }"
+                       " setTimeout(function () { location.href = to + '?later'; }, 1000); }); 1");
+        h.click("inside");
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !h.handedOver.isEmpty(); }, 10000));
+        TestSupport::runEventsFor(2000);
+        EXPECT_EQ(h.handedOver.size(), 1) << h.handedOver.value(1).toString().toStdString();
+        EXPECT_FALSE(h.hostile.visited());
+        EXPECT_EQ(h.view.url(), h.home.page());
+    }
+    {
+        // The standard menu's "open in a new window" on a link is the user's choice as well.
+        HomeView h;
+        const QVariantList r = inPage(h.view, "(function() { var r = document.getElementById('link')"
+                                              ".getBoundingClientRect(); return [r.x + 5, r.y + 5]; })()")
+                                   .toList();
+        const QPoint at(r.value(0).toInt(), r.value(1).toInt());
+        ASSERT_TRUE(waitUntilPainted(h.view));
+        QWidget *target = h.view.focusProxy() ? h.view.focusProxy() : &h.view;
+        QTest::mouseMove(target, at);
+        // The menu opens on the press, and the release goes to the menu.
+        QTest::mousePress(target, Qt::RightButton, {}, at);
+        QMenu *menu = nullptr;
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr; },
+            10000));
+        QAction *newWindow = h.view.pageAction(QWebEnginePage::OpenLinkInNewWindow);
+        ASSERT_TRUE(menu->actions().contains(newWindow));
+        QTest::mouseRelease(menu, Qt::RightButton, {}, QPoint(-5, -5));
+        menu->close();
+        newWindow->trigger();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !h.handedOver.isEmpty(); }, 10000));
+        EXPECT_EQ(h.handedOver, QList<QUrl>{h.hostile.page()});
     }
     {
         HomeView h(false);
