@@ -228,6 +228,12 @@ TEST(WebView, RefusesEveryWayToAnotherPage)
                             " f.src = document.getElementById('link').href; document.body.appendChild(f); 1");
          }},
         {"a redirect", [](HomeView &h) { inPage(h.view, "location.href = '/home/away'; 1"); }},
+        {"a download",
+         [](HomeView &h) {
+             inPage(h.view, "var a = document.createElement('a'); a.download = 'file.txt';"
+                            " a.href = document.getElementById('link').href; document.body.appendChild(a);"
+                            " a.click(); 1");
+         }},
         {"a dropped link", [](HomeView &h) { dropLink(h.view, h.hostile.page()); }},
     };
     for (const Case &c : cases) {
