@@ -24,6 +24,10 @@ namespace {
 const QString kArchiverName = QStringLiteral("VantoryKeyedArchive");
 constexpr qint64 kVersion = 1;
 constexpr int kMaxDepth = 256;
+// Values repeated through references may make a graph at most this many times bigger than
+// its data (every value takes a byte at least), and small archives this big.
+constexpr quint64 kMaxGrowth = 4;
+constexpr quint64 kMinSizeLimit = quint64(1) << 22;
 
 constexpr auto kTagObject = QCborTag(22017);
 constexpr auto kTagReference = QCborTag(22018);
@@ -243,7 +247,8 @@ void KeyedArchiver::writeValue(const Value &value)
 // KeyedUnarchiver
 
 KeyedUnarchiver::KeyedUnarchiver(const QByteArray &data)
-    : m_size(data.size())
+    : m_sizeLimit(std::max(kMinSizeLimit, kMaxGrowth * quint64(data.size())))
+    , m_size(data.size())
 {
     m_frames.append(Frame{});
     QCborStreamReader reader(data);
@@ -256,6 +261,7 @@ KeyedUnarchiver::KeyedUnarchiver(const QByteArray &data)
     }
     m_shared.clear();
     m_pending.clear();
+    m_extents.clear();
 }
 
 KeyedUnarchiver::~KeyedUnarchiver() = default;
@@ -414,18 +420,29 @@ bool KeyedUnarchiver::readKey(QCborStreamReader &reader, QString &out)
     return fail(QStringLiteral("The keyed archive is damaged: a key was expected."));
 }
 
+bool KeyedUnarchiver::addToExtent(Extent &container)
+{
+    container.height = std::max(container.height, m_last.height);
+    container.size += m_last.size;
+    if (container.size > m_sizeLimit)
+        return fail(QStringLiteral("The keyed archive is damaged: it repeats its values too often."));
+    return true;
+}
+
 bool KeyedUnarchiver::readFields(QCborStreamReader &reader, QList<Field> &fields, int depth)
 {
     if (!reader.enterContainer())
         return failReader(reader);
+    Extent extent;
     while (reader.hasNext()) {
         Field f;
-        if (!readKey(reader, f.key) || !readValue(reader, f.value, depth + 1))
+        if (!readKey(reader, f.key) || !readValue(reader, f.value, depth + 1) || !addToExtent(extent))
             return false;
         fields.append(std::move(f));
     }
     if (reader.lastError() != QCborError::NoError)
         return failReader(reader);
+    m_last = {extent.height + 1, extent.size};
     return reader.leaveContainer() || failReader(reader);
 }
 
@@ -436,6 +453,8 @@ bool KeyedUnarchiver::readArray(QCborStreamReader &reader, Value &out, int depth
     const qsizetype slot = m_shared.size();
     m_shared.append(array);
     m_pending.append(true);
+    m_extents.append(Extent{});
+    Extent extent;
     QList<Value> items;
     // Every item takes at least a byte; a damaged length must not reserve much memory.
     if (reader.isLengthKnown())
@@ -445,7 +464,7 @@ bool KeyedUnarchiver::readArray(QCborStreamReader &reader, Value &out, int depth
         return failReader(reader);
     while (reader.hasNext()) {
         Value item;
-        if (!readValue(reader, item, depth + 1))
+        if (!readValue(reader, item, depth + 1) || !addToExtent(extent))
             return false;
         items.append(std::move(item));
     }
@@ -455,6 +474,7 @@ bool KeyedUnarchiver::readArray(QCborStreamReader &reader, Value &out, int depth
         return failReader(reader);
     array->setItems(items);
     m_pending[slot] = false;
+    m_last = m_extents[slot] = {extent.height + 1, extent.size};
     out = array;
     return true;
 }
@@ -465,12 +485,14 @@ bool KeyedUnarchiver::readDictionary(QCborStreamReader &reader, Value &out, int 
     const qsizetype slot = m_shared.size();
     m_shared.append(dictionary);
     m_pending.append(true);
+    m_extents.append(Extent{});
+    Extent extent;
     if (!reader.enterContainer())
         return failReader(reader);
     while (reader.hasNext()) {
         QString key;
         Value item;
-        if (!readKey(reader, key) || !readValue(reader, item, depth + 1))
+        if (!readKey(reader, key) || !readValue(reader, item, depth + 1) || !addToExtent(extent))
             return false;
         dictionary->setValue(item, key);
     }
@@ -479,6 +501,7 @@ bool KeyedUnarchiver::readDictionary(QCborStreamReader &reader, Value &out, int 
     if (!reader.leaveContainer())
         return failReader(reader);
     m_pending[slot] = false;
+    m_last = m_extents[slot] = {extent.height + 1, extent.size};
     out = dictionary;
     return true;
 }
@@ -488,6 +511,7 @@ bool KeyedUnarchiver::readObject(QCborStreamReader &reader, Value &out, int dept
     const qsizetype slot = m_shared.size();
     m_shared.append(Value());
     m_pending.append(true);
+    m_extents.append(Extent{});
     if (!reader.isArray() || !reader.isLengthKnown() || reader.length() != 2)
         return fail(QStringLiteral("The keyed archive is damaged: an object was expected."));
     if (!reader.enterContainer())
@@ -503,6 +527,7 @@ bool KeyedUnarchiver::readObject(QCborStreamReader &reader, Value &out, int dept
         return fail(QStringLiteral("The keyed archive is damaged: object fields were expected."));
     if (!readFields(reader, frame.fields, depth))
         return false;
+    const Extent extent = m_last;
     if (!reader.leaveContainer())
         return failReader(reader);
 
@@ -513,6 +538,7 @@ bool KeyedUnarchiver::readObject(QCborStreamReader &reader, Value &out, int dept
         return false;
     m_shared[slot] = object;
     m_pending[slot] = false;
+    m_last = m_extents[slot] = extent;
     out = object; // a decoder that refuses its object leaves null
     return true;
 }
@@ -523,6 +549,7 @@ bool KeyedUnarchiver::readValue(QCborStreamReader &reader, Value &out, int depth
         return fail(QStringLiteral("The keyed archive is nested too deeply."));
     if (reader.lastError() != QCborError::NoError)
         return failReader(reader);
+    m_last = Extent{};
 
     switch (reader.type()) {
     case QCborStreamReader::UnsignedInteger:
@@ -597,6 +624,10 @@ bool KeyedUnarchiver::readValue(QCborStreamReader &reader, Value &out, int depth
                 return fail(QStringLiteral("The keyed archive refers to an undefined object."));
             if (m_pending.at(qsizetype(index)))
                 return fail(QStringLiteral("The keyed archive is damaged: a value contains itself."));
+            m_last = m_extents.at(qsizetype(index));
+            // What the reference brings in counts where it is brought in.
+            if (depth + m_last.height > kMaxDepth)
+                return fail(QStringLiteral("The keyed archive is nested too deeply."));
             out = m_shared.at(qsizetype(index));
             return reader.next() || failReader(reader);
         }

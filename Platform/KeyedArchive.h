@@ -3,7 +3,9 @@
 // its type (text, integer, floating number, boolean, date, data, array, dictionary, styled
 // text, object); objects are written by class name and rebuilt through the class registry.
 // An array, dictionary or object met twice is written once and stays shared when decoded;
-// one that contains itself is refused when decoded, so no decoded graph holds a cycle.
+// one that contains itself is refused when decoded, so no decoded graph holds a cycle, and
+// references may not make the graph deeper than the nesting allowed, nor, repeating a value,
+// make it much bigger than the data, so walking a decoded graph stays bounded.
 
 #include "Value.h"
 
@@ -94,6 +96,12 @@ private:
         QString className;
         QList<Field> fields;
     };
+    // The graph below a value: its height and its number of values with every shared one
+    // counted where it is referred to.
+    struct Extent {
+        int height = 0;
+        quint64 size = 1;
+    };
 
     void decodeTop(QCborStreamReader &reader);
     bool readValue(QCborStreamReader &reader, Value &out, int depth);
@@ -101,6 +109,8 @@ private:
     bool readDictionary(QCborStreamReader &reader, Value &out, int depth);
     bool readObject(QCborStreamReader &reader, Value &out, int depth);
     bool readFields(QCborStreamReader &reader, QList<Field> &fields, int depth);
+    // Adds the value read last to its container's extent; false when the graph grows too big.
+    bool addToExtent(Extent &container);
     bool readKey(QCborStreamReader &reader, QString &out);
     bool readText(QCborStreamReader &reader, QString &out);
     bool readAnyText(QCborStreamReader &reader, QString &out);
@@ -117,6 +127,9 @@ private:
     QList<Frame> m_frames;                 // the top level first, then the objects being decoded
     QList<Value> m_shared;
     QList<bool> m_pending;
+    QList<Extent> m_extents; // of every shared value
+    Extent m_last;           // of the value read last
+    quint64 m_sizeLimit = 0;
     QList<QString> m_keys;
     qsizetype m_size = 0;
 };

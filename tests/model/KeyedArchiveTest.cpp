@@ -220,6 +220,64 @@ TEST_F(KeyedArchiveTest, AContainerInsideItselfIsRefusedAndNothingDecodedStaysAl
     }
 }
 
+namespace {
+
+// `chains` nested arrays of `depth` each, the innermost of each holding the one before: every
+// chain is written out once, but the graph is as deep as all of them together.
+ArrayPtr chainedArrays(int chains, int depth)
+{
+    auto root = Array::create();
+    Value previous = 1;
+    for (int k = 0; k < chains; ++k) {
+        Value chain = previous;
+        for (int i = 0; i < depth; ++i)
+            chain = Array::create({chain});
+        root->append(chain);
+        previous = chain;
+    }
+    return root;
+}
+
+// An array holding the one before twice, `times` over: a few bytes, 2^times values.
+ArrayPtr doubledArrays(int times)
+{
+    Value value = "leaf";
+    for (int i = 0; i < times; ++i)
+        value = Array::create({value, value});
+    return value.toArray();
+}
+
+} // namespace
+
+TEST_F(KeyedArchiveTest, ReferencesCannotMakeAGraphDeeperOrBiggerThanAllowed)
+{
+    struct Case {
+        const char *name;
+        ArrayPtr graph;
+        const char *error; // none: decodes
+    };
+    const Case cases[] = {
+        {"two chains of 100, 200 deep", chainedArrays(2, 100), nullptr},
+        {"five chains of 100, 500 deep", chainedArrays(5, 100), "nested too deeply"},
+        {"a value doubled 16 times", doubledArrays(16), nullptr},
+        {"a value doubled 60 times", doubledArrays(60), "damaged"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray data = KeyedArchiver::archivedData(c.graph);
+        EXPECT_LT(data.size(), 3000);
+        QString error;
+        const std::optional<Value> decoded = KeyedUnarchiver::unarchivedValue(data, &error);
+        if (!c.error) {
+            ASSERT_TRUE(decoded.has_value()) << error.toStdString();
+            EXPECT_EQ(KeyedArchiver::archivedData(*decoded), data);
+            continue;
+        }
+        EXPECT_FALSE(decoded.has_value());
+        EXPECT_TRUE(error.contains(c.error)) << error.toStdString();
+    }
+}
+
 TEST_F(KeyedArchiveTest, TextsWithLoneSurrogatesStayExactlyAsTheyWere)
 {
     const QString high = QStringLiteral("size ") + QChar(0xD800);
