@@ -1,10 +1,12 @@
 #include "RMHTML.h"
 
+#include "FolderCopy.h"
 #include "RWDocument.h"
 #include "RWLink.h"
 #include "RWPage.h"
 
 #include "Platform/Dictionary.h"
+#include "Platform/SaveFile.h"
 
 #include <QBrush>
 #include <QBuffer>
@@ -101,11 +103,15 @@ std::optional<QString> writeImage(const QString &source, const QString &folder)
             .arg(QString::fromLatin1(
                      QCryptographicHash::hash(picture->data, QCryptographicHash::Md5).toHex().left(16)),
                  StyledText::suffixForFormat(picture->format));
-    QFile out(folder + u'/' + name);
-    if (!out.exists() &&
-        (!out.open(QIODevice::WriteOnly) || out.write(picture->data) != picture->data.size())) {
+    // Named by its content, so a picture written before is this one; a link in its place is
+    // replaced, never written through, and a failed write leaves no partial picture.
+    const QString path = folder + u'/' + name;
+    const QFileInfo existing(path);
+    if (existing.isFile() && !existing.isSymLink())
+        return name;
+    QString error;
+    if (!FolderCopy::removeLink(path, &error) || !SaveFile::write(path, picture->data, &error))
         return std::nullopt;
-    }
     return name;
 }
 

@@ -165,6 +165,15 @@ void SiteExporter::exportPage(const RWPagePtr &page, const QString &root, const 
 
     const DictionaryPtr params = parametersForPage(*page, root, mode);
     const QString pageFolder = params->string(QStringLiteral("path"));
+    const QString filesFolder = pageFolder + u'/' + params->string(QStringLiteral("filesfoldername"));
+    // The plug-in writes pictures of its texts into the page's files folder: the folders on
+    // the way are real ones of the site before it is asked.
+    QString error;
+    if (!FolderCopy::makeFolder(root, pageFolder, &error) || !FolderCopy::removeLink(filesFolder, &error)) {
+        fail(result, QStringLiteral("could not create the page folder %1: %2").arg(pageFolder, error));
+        center.postNotification(kRWExporterPageExportDidEnd, m_document.get(), userInfo);
+        return;
+    }
     QString prefix;
     QString head;
     QString body;
@@ -173,9 +182,7 @@ void SiteExporter::exportPage(const RWPagePtr &page, const QString &root, const 
         body = plugin->contentHTML(params).value_or(QString());
         head = plugin->pageContentHeaders(params).value_or(QString());
         prefix = plugin->pageContentPrefix(params).value_or(QString());
-        const QString filesFolder = pageFolder + u'/' + params->string(QStringLiteral("filesfoldername"));
         for (const QString &file : plugin->extraFilesNeededInExportFolder(params)) {
-            QString error;
             if (!FolderCopy::makeFolder(root, filesFolder, &error) ||
                 !FolderCopy::copy(file, filesFolder + u'/' + QFileInfo(file).fileName(), &error,
                                   &result.files, &result.bytes)) {
@@ -192,10 +199,7 @@ void SiteExporter::exportPage(const RWPagePtr &page, const QString &root, const 
                        "<title>%2</title>\n%3\n</head>\n<body>\n%4\n</body>\n</html>\n")
             .arg(prefix, page->title().toHtmlEscaped(), head, body);
     const QString file = pageFolder + u'/' + params->string(QStringLiteral("name"));
-    QString error;
-    if (!FolderCopy::makeFolder(root, pageFolder, &error)) {
-        fail(result, QStringLiteral("could not create the page folder %1: %2").arg(pageFolder, error));
-    } else if (writeFile(file, html.toUtf8(), result)) {
+    if (writeFile(file, html.toUtf8(), result)) {
         result.pageFiles.append(QDir(root).relativeFilePath(file));
     }
     center.postNotification(kRWExporterPageExportDidEnd, m_document.get(), userInfo);

@@ -7,6 +7,9 @@
 #include "Host/RWSiteResource.h"
 #include "Host/SiteExporter.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -367,31 +370,63 @@ TEST_F(OtherDocuments, ACopiedDocumentWithTheSamePageIdsKeepsItsOwnFiles)
 
 TEST_F(SitePublish, LinksInTheOutputFolderAreReplacedNotWrittenThrough)
 {
-    const QString site = m_temp.filePath("site");
-    const QString outside = m_temp.filePath("outside");
-    const QString victim = m_temp.filePath("victim.txt");
-    QDir().mkpath(outside);
-    QDir().mkpath(site + "/rw_common/plugins/vantorypro/data");
-    QDir().mkpath(site + "/resources");
-    QFile file(victim);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("precious");
-    file.close();
-    ASSERT_TRUE(QFile::link(outside, site + "/shop"));
-    ASSERT_TRUE(QFile::link(outside, site + "/resources/images"));
-    ASSERT_TRUE(QFile::link(victim, site + "/rw_common/plugins/vantorypro/data/config.php"));
-    ASSERT_TRUE(QFile::link(outside, site + "/rw_common/plugins/vantorypro/system"));
+    // A header with a picture, which the export writes into the page's files folder.
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    rw()->setValue("StyledText", "headerEditorType");
+    rw()->setValue(
+        StyledText::fromHtml("<p>Hi <img src=\"data:image/png;base64," + png.toBase64() + "\"></p>"),
+        "headerStyledText");
 
-    const SiteExporter::Result result = SiteExporter(document).exportSite(site, "publish");
-    ASSERT_TRUE(result.ok) << result.problems.join('\n').toStdString();
-    EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "precious");
-    for (const char *path : {"shop", "resources/images", "rw_common/plugins/vantorypro/data/config.php",
-                             "rw_common/plugins/vantorypro/system"}) {
-        EXPECT_FALSE(QFileInfo(site + '/' + path).isSymLink()) << path;
+    const QString pictureName =
+        "image-" + QCryptographicHash::hash(png, QCryptographicHash::Md5).toHex().left(16) + ".png";
+    const QString plugin = "rw_common/plugins/vantorypro";
+    struct Case {
+        QString link;
+        bool toFile; // a link to a file outside, else to a folder outside
+    };
+    const Case cases[] = {
+        {"shop", false},
+        {"shop/index_files", false},
+        {"shop/index.php", true},
+        {"shop/index_files/" + pictureName, true},
+        {"rw_common", false},
+        {"rw_common/plugins", false},
+        {plugin, false},
+        {plugin + "/data", false},
+        {plugin + "/data/config.php", true},
+        {plugin + "/system", false},
+        {"resources", false},
+        {"resources/images", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        QTemporaryDir temp;
+        const QString site = temp.filePath("site");
+        const QString outside = temp.filePath("outside");
+        const QString victim = temp.filePath("victim.txt");
+        QDir().mkpath(outside);
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+        file.close();
+        const QString link = site + '/' + c.link;
+        QDir().mkpath(QFileInfo(link).path());
+        ASSERT_TRUE(QFile::link(c.toFile ? victim : outside, link));
+
+        const SiteExporter::Result result = SiteExporter(document).exportSite(site, "publish");
+        ASSERT_TRUE(result.ok) << result.problems.join('\n').toStdString();
+        EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "precious");
+        file.close();
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(QFileInfo::exists(site + "/shop/index.php"));
+        EXPECT_EQ(QDir(site + "/shop/index_files").entryList({"image-*.png"}).size(), 1);
+        EXPECT_TRUE(QFileInfo::exists(site + "/resources/images/mug photo.png"));
+        EXPECT_EQ(filesHolding(site + '/' + plugin + "/data", "VT_EMAIL_FROM_ADDRESS").size(), 1);
     }
-    EXPECT_TRUE(QFileInfo::exists(site + "/shop/index.php"));
-    EXPECT_TRUE(QFileInfo::exists(site + "/resources/images/mug photo.png"));
-    EXPECT_EQ(filesHolding(site + "/rw_common/plugins/vantorypro/data", "VT_EMAIL_FROM_ADDRESS").size(), 1);
 }
