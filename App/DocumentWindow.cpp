@@ -5,6 +5,7 @@
 #include "ResourceTree.h"
 #include "SiteSettingsSheet.h"
 
+#include "Host/FolderCopy.h"
 #include "Host/RMHTML.h"
 #include "Host/RWDocumentFile.h"
 #include "Host/RWNotifications.h"
@@ -12,6 +13,7 @@
 #include "Host/SiteExporter.h"
 #include "Platform/Alert.h"
 #include "Platform/Bundle.h"
+#include "Platform/Log.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Panels.h"
 #include "Platform/Workspace.h"
@@ -341,8 +343,13 @@ QString DocumentWindow::previewFolder() const
                             ? QStringLiteral("untitled-%1").arg(quintptr(m_document.get()), 0, 16)
                             : m_document->filePath();
     const QByteArray hash = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-           QStringLiteral("/vantory-host/preview/") + QString::fromLatin1(hash);
+    // A preview holds what the site publishes, the plug-ins' data files too: the user's own.
+    const QString previews = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                             QStringLiteral("/vantory-host/preview");
+    QString error;
+    if (!FolderCopy::makePrivateFolder(previews, &error))
+        Log::write(QStringLiteral("The preview folder is not private: %1").arg(error));
+    return previews + u'/' + QString::fromLatin1(hash);
 }
 
 void DocumentWindow::fillPages()

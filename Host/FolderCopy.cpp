@@ -207,6 +207,24 @@ bool FolderCopy::makeFolder(const QString &root, const QString &folder, QString 
     return true;
 }
 
+bool FolderCopy::makePrivateFolder(const QString &folder, QString *error)
+{
+    constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QFileInfo info(folder);
+    if (!info.isDir() && (!QDir().mkpath(info.absolutePath()) || !QDir().mkdir(folder, ownerOnly))) {
+        *error = QStringLiteral("could not create %1").arg(folder);
+        return false;
+    }
+    // The folder's own bits, the owner's as Qt reports them (its user bits mirror them).
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    if ((QFileInfo(folder).permissions() & others) && !QFile::setPermissions(folder, ownerOnly)) {
+        *error = QStringLiteral("could not make %1 private").arg(folder);
+        return false;
+    }
+    return true;
+}
+
 bool FolderCopy::removeLink(const QString &path, QString *error)
 {
     if (!isLink(path))

@@ -24,6 +24,9 @@ bool replace(const QString &source, const QString &target, QString *error, int *
 // Creates `folder` and its missing parents below `root` (an existing folder), each a real
 // folder: a symbolic link on the way below root is replaced by a folder.
 bool makeFolder(const QString &root, const QString &folder, QString *error);
+// Makes `folder` (and its missing parents) a folder that only its owner can enter, tightening
+// one that exists: what is kept below it is nobody else's to read.
+bool makePrivateFolder(const QString &folder, QString *error);
 // Removes a symbolic link at `path`, so that what is written there next is a file of its own.
 bool removeLink(const QString &path, QString *error);
 } // namespace FolderCopy

@@ -1,13 +1,16 @@
 #include "RWAbstractPlugin.h"
 
+#include "FolderCopy.h"
 #include "RWDocument.h"
 #include "RWPage.h"
 #include "RWSiteResource.h"
 
 #include "Platform/Array.h"
 #include "Platform/Dictionary.h"
+#include "Platform/Log.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -95,6 +98,14 @@ QString RWAbstractPlugin::uniqueID() const
 
 QString RWAbstractPlugin::tempFilesDirectory(const QString &name) const
 {
+    // The plug-ins keep a site's secrets there (its mail password, its storage key): no other
+    // user of the machine may enter the root. None in a root that others can enter; a root
+    // that cannot be made at all the plug-in fails to make too, and says so itself.
+    QString error;
+    if (!FolderCopy::makePrivateFolder(tempFilesRoot(), &error) && QFileInfo(tempFilesRoot()).isDir()) {
+        Log::write(QStringLiteral("No temporary folder for plug-ins: %1").arg(error));
+        return {};
+    }
     // One folder per page of an open document (kept between its exports): page ids repeat in
     // a copied document. A plug-in without a page gets its own.
     QString owner = uniqueID();

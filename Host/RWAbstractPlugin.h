@@ -54,7 +54,8 @@ public:
     std::shared_ptr<RWPage> page() const;
     // The id of the plug-in's page; empty while the plug-in has no page.
     QString uniqueID() const;
-    // A temporary folder of this plug-in for `name`; it may not exist yet.
+    // A temporary folder of this plug-in for `name`; it may not exist yet, but the root it lies
+    // in is made so that only the user can enter it. Empty when an existing root cannot be.
     QString tempFilesDirectory(const QString &name) const;
     // The site's resources: dictionaries with "Name" and "Identifier".
     ArrayPtr resourceInfoList() const;

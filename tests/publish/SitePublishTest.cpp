@@ -430,3 +430,21 @@ TEST_F(SitePublish, LinksInTheOutputFolderAreReplacedNotWrittenThrough)
         EXPECT_EQ(filesHolding(site + '/' + plugin + "/data", "VT_EMAIL_FROM_ADDRESS").size(), 1);
     }
 }
+
+TEST_F(OtherDocuments, TemporaryFoldersArePrivateAndGoWithTheirDocument)
+{
+    const QString root = RWAbstractPlugin::tempFilesRoot();
+    ASSERT_TRUE(QDir().mkpath(root));
+    ASSERT_TRUE(QFile::setPermissions(root, QFile::Permissions(0x7755)));
+
+    OpenDocument &other = openSecond(false);
+    other.plugin->setIsValidInstance(true);
+    const QString folder = root + '/' + other.document->temporaryFolderName();
+    ASSERT_TRUE(SiteExporter(other.document).exportSite(m_temp.filePath("b"), "publish").ok);
+    EXPECT_EQ(QFileInfo(root).permissions() & QFile::Permissions(0x0077), QFile::Permissions());
+    EXPECT_TRUE(QFileInfo::exists(folder + '/' + other.plugin->uniqueID() + "/vantorypro/data/config.php"));
+
+    other.plugin->unloadPluginOnDocumentClose();
+    m_others.clear();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
