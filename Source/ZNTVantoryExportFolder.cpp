@@ -232,7 +232,10 @@ bool ZNTVantoryExportFolder::isInsideTempFilesRoot(const QString &path)
 
 void ZNTVantoryExportFolder::write(ZNTVantory &plugin, const DictionaryPtr &params)
 {
+    // The list is this page's only once it is complete: the resource alert's event loop can
+    // run another export, which leaves its own list or none.
     sharedFolderList() = QStringList();
+    QStringList folders;
     const QString tempFolder = plugin.tempFilesDirectory(FolderWord);
     // The folder is named after the page's id, which a damaged document could bend. The
     // list stays empty: the folders of an earlier export are another page's.
@@ -256,13 +259,13 @@ void ZNTVantoryExportFolder::write(ZNTVantory &plugin, const DictionaryPtr &para
     data.removeTheRest();
 
     const QString frontend = frontendFolder();
-    sharedFolderList()->append({dataFolder, frontend + QStringLiteral("/resources"),
-                                frontend + QStringLiteral("/system"),
-                                frontend + QStringLiteral("/templates")});
+    folders.append({dataFolder, frontend + QStringLiteral("/resources"), frontend + QStringLiteral("/system"),
+                    frontend + QStringLiteral("/templates")});
 
     const QString helperFolder = tempFolder + QStringLiteral("/helpers");
     refreshHelpers(plugin, helperFolder);
-    sharedFolderList()->append(helperFolder);
+    folders.append(helperFolder);
+    sharedFolderList() = folders;
 }
 
 std::optional<QStringList> ZNTVantoryExportFolder::folderList()

@@ -6,6 +6,7 @@
 #include "Host/RWDocumentFile.h"
 #include "Host/RWSiteResource.h"
 #include "Host/SiteExporter.h"
+#include "Platform/Alert.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -447,4 +448,48 @@ TEST_F(OtherDocuments, TemporaryFoldersArePrivateAndGoWithTheirDocument)
     other.plugin->unloadPluginOnDocumentClose();
     m_others.clear();
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+namespace {
+
+// Runs something while an alert is open, as a window's timer can while the alert's own event
+// loop runs.
+class NestingAlertPresenter final : public AlertPresenter {
+public:
+    std::function<void()> whileOpen;
+    int runModal(const Alert &alert) override
+    {
+        Q_UNUSED(alert);
+        if (whileOpen)
+            std::exchange(whileOpen, {})();
+        return Alert::FirstButtonReturn;
+    }
+};
+
+} // namespace
+
+TEST_F(OtherDocuments, AnotherExportWhileTheResourceAlertIsOpenLeavesThePageItsOwnFolders)
+{
+    addProduct("Lost picture")
+        ->resources()
+        ->append(Dictionary::create({{"identifier", "no-such-resource"}, {"path", "x"}}));
+    for (const bool otherIsValid : {false, true}) {
+        SCOPED_TRACE(otherIsValid ? "the other page writes" : "the other page writes nothing");
+        OpenDocument &other = openSecond(false);
+        other.plugin->setIsValidInstance(otherIsValid);
+        auto presenter = std::make_shared<NestingAlertPresenter>();
+        const QString siteB = m_temp.filePath(otherIsValid ? "b-valid" : "b-invalid");
+        presenter->whileOpen = [&] {
+            EXPECT_TRUE(SiteExporter(other.document).exportSite(siteB, "publish").ok);
+        };
+        AlertPresenterScope scope(presenter);
+
+        const QString siteA = m_temp.filePath(otherIsValid ? "a-valid" : "a-invalid");
+        const SiteExporter::Result result = SiteExporter(document).exportSite(siteA, "publish");
+        ASSERT_TRUE(result.ok) << result.problems.join('\n').toStdString();
+        EXPECT_FALSE(presenter->whileOpen);
+        EXPECT_EQ(result.pluginFolders.size(), 5) << result.pluginFolders.join(' ').toStdString();
+        EXPECT_EQ(filesHolding(siteA, "smtp-secret").size(), 1);
+        EXPECT_EQ(filesHolding(siteB, "smtp-secret"), QStringList());
+    }
 }
