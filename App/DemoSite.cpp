@@ -89,6 +89,8 @@ ZNTVantoryProductPtr product(const QString &name, const QString &summary, const 
                              const QStringList &categories, const QStringList &tags)
 {
     ZNTVantoryProductPtr p = ZNTVantoryProduct::create();
+    // Fixed, like every id of the demo, so that it is made the same at every build.
+    p->setCreationDate(QDateTime(QDate(2026, 12, 1), QTime(8, 0), Qt::UTC));
     p->setName(name);
     p->setShortDescription(summary);
     // As the editor keeps it: the Markdown and, rendered as the author types, its HTML.
@@ -360,26 +362,28 @@ RWDocumentPtr build(QString *error)
 
     auto imageFolder = std::make_shared<RWSiteFolder>(QStringLiteral("images"));
     const QList<RWSiteResourcePtr> images = {
-        std::make_shared<RWSiteResource>(QStringLiteral("rye.jpg"),
+        std::make_shared<RWSiteResource>(QStringLiteral("demo-image-rye"), QStringLiteral("rye.jpg"),
                                          photo(QColor(0x8d, 0x5a, 0x3b), QStringLiteral("R"))),
-        std::make_shared<RWSiteResource>(QStringLiteral("croissant.jpg"),
+        std::make_shared<RWSiteResource>(QStringLiteral("demo-image-croissant"),
+                                         QStringLiteral("croissant.jpg"),
                                          photo(QColor(0xe0, 0xa9, 0x4a), QStringLiteral("C"))),
-        std::make_shared<RWSiteResource>(QStringLiteral("voucher.jpg"),
+        std::make_shared<RWSiteResource>(QStringLiteral("demo-image-voucher"), QStringLiteral("voucher.jpg"),
                                          photo(QColor(0x6a, 0x8e, 0x7f), QStringLiteral("G"))),
-        std::make_shared<RWSiteResource>(QStringLiteral("course.jpg"),
+        std::make_shared<RWSiteResource>(QStringLiteral("demo-image-course"), QStringLiteral("course.jpg"),
                                          photo(QColor(0x4a, 0x6f, 0xa5), QStringLiteral("B")))};
     for (const RWSiteResourcePtr &image : images)
         imageFolder->addChild(image);
     document->resources()->addChild(imageFolder);
 
-    document->addPage(std::make_shared<RWPage>(QStringLiteral("Home")));
-    auto shopPage = std::make_shared<RWPage>(QStringLiteral("Shop"));
+    document->addPage(std::make_shared<RWPage>(QStringLiteral("demo-page-home"), QStringLiteral("Home")));
+    auto shopPage = std::make_shared<RWPage>(QStringLiteral("demo-page-shop"), QStringLiteral("Shop"));
     shopPage->setFolder(QStringLiteral("shop"));
     document->addPage(shopPage);
     auto shop = ZNTVantory::init();
     shop->setIsValidInstance(true);
     shopPage->setPlugin(shop);
-    document->addPage(std::make_shared<RWPage>(QStringLiteral("About us")));
+    document->addPage(
+        std::make_shared<RWPage>(QStringLiteral("demo-page-about"), QStringLiteral("About us")));
     document->pages().last()->setFolder(QStringLiteral("about"));
 
     fillSettings(*shop);

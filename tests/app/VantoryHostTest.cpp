@@ -84,6 +84,13 @@ TEST(VantoryHostTest, MadeDemoHoldsARealCatalogueAndSettings)
     const QString path = dir.filePath("demo.vsite");
     const HostRun run = runHost({"make-demo", path});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    // Made the same every time, so the committed demo changes only where its making does.
+    const QString again = dir.filePath("again.vsite");
+    ASSERT_EQ(runHost({"make-demo", again}).exitCode, 0);
+    QFile first(path);
+    QFile second(again);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(first.readAll() == second.readAll()) << "make-demo gave two different documents";
 
     ZNTVantory::registerPluginClass();
     QString error;
