@@ -105,6 +105,8 @@ RWStyledTextView::RWStyledTextView(QWidget *parent)
             [this](int index) { setHeadingLevel(m_heading->itemData(index).toInt()); });
     connect(m_textView, &QTextEdit::currentCharFormatChanged, this, [this] { showFormatOfCursor(); });
     connect(m_textView, &QTextEdit::cursorPositionChanged, this, [this] { showFormatOfCursor(); });
+    connect(m_textView, &RWStyledTextEditor::attributedStringChanged, this,
+            &RWStyledTextView::attributedStringChanged);
     connect(m_textView, &QTextEdit::textChanged, this, [this] {
         // The author's edits change the plug-in's page.
         if (m_textView->isShowingGivenText())

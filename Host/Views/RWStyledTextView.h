@@ -25,11 +25,16 @@ class RWAbstractPlugin;
 
 class RWStyledTextView final : public QWidget {
     Q_OBJECT
+    // The text of the text view, so that a form can bind the editor itself.
+    Q_PROPERTY(StyledText attributedString READ attributedString WRITE setAttributedString NOTIFY
+                   attributedStringChanged USER true)
 public:
     explicit RWStyledTextView(QWidget *parent = nullptr);
     ~RWStyledTextView() override;
 
     RWStyledTextEditor *textView() const { return m_textView; }
+    StyledText attributedString() const { return m_textView->attributedString(); }
+    void setAttributedString(const StyledText &text) { m_textView->setAttributedString(text); }
     // Referred to without being kept alive.
     void setDelegate(const std::weak_ptr<RWAbstractPlugin> &delegate) { m_delegate = delegate; }
     std::shared_ptr<RWAbstractPlugin> delegate() const { return m_delegate.lock(); }
@@ -64,6 +69,9 @@ public:
     QAction *bulletListAction() const { return m_bulletList; }
     QAction *numberedListAction() const { return m_numberedList; }
     QComboBox *headingBox() const { return m_heading; }
+
+signals:
+    void attributedStringChanged();
 
 private:
     void mergeFormat(const QTextCharFormat &format);

@@ -158,11 +158,11 @@ void ZNTVantoryContentViewController::awakeFromNib()
     if (!welcome.isEmpty() && welcomeFile.open(QIODevice::ReadOnly))
         m_ui->welcomeTextView->setHtml(QString::fromUtf8(welcomeFile.readAll()));
 
-    completeSettingsTree();
+    completeAndMigrateSettingsTree();
     queuePanelBuilds();
-    bindTextEditors();
     bindListsToTables();
     bindRecordEditors();
+    connectTextEditors();
     queueCountryPanel();
     makeSheets();
     connectActions();
@@ -195,7 +195,7 @@ QList<std::pair<QString, QWidget *>> ZNTVantoryContentViewController::generatedP
     return panels;
 }
 
-void ZNTVantoryContentViewController::completeSettingsTree()
+void ZNTVantoryContentViewController::completeAndMigrateSettingsTree()
 {
     DictionaryPtr panels = m_plugin->panels();
     if (!panels) {
@@ -227,35 +227,13 @@ void ZNTVantoryContentViewController::queuePanelBuilds()
         ZNTVantoryJSON2GUI::populatePanelLater(m_generator, view, name);
 }
 
-void ZNTVantoryContentViewController::bindTextEditors()
+void ZNTVantoryContentViewController::connectTextEditors()
 {
     Ui::ZNTVantoryContentView &ui = *m_ui;
-    const auto product = std::static_pointer_cast<Observable>(m_productController);
-    const auto plugin = std::static_pointer_cast<Observable>(m_plugin);
-
-    // Every keystroke reaches the model.
-    Binding::bind(ui.longDescriptionMarkdownView, "string", product,
-                  QStringLiteral("selection.longDescriptionMarkdown"));
-    Binding::bind(ui.longDescriptionHTMLView, "string", product,
-                  QStringLiteral("selection.longDescriptionHTML"));
-    const QList<std::pair<QPlainTextEdit *, QString>> pageEditors = {
-        {ui.headerMarkdownView, QStringLiteral("panels.RW.headerMarkdown")},
-        {ui.footerMarkdownView, QStringLiteral("panels.RW.footerMarkdown")},
-        {ui.headerHTMLView, QStringLiteral("panels.RW.headerHTML")},
-        {ui.footerHTMLView, QStringLiteral("panels.RW.footerHTML")},
-        {ui.customizerHTMLView, QStringLiteral("panels.RW.customizerCSS")}};
-    for (const auto &[editor, keyPath] : pageEditors)
-        Binding::bind(editor, "string", plugin, keyPath);
-    // The styled editors store through their bindings and tell the plug-in, their delegate,
-    // of each edit themselves.
-    const QList<std::tuple<RWStyledTextView *, std::shared_ptr<Observable>, QString>> styledEditors = {
-        {ui.longDescriptionStyledTextView, product, QStringLiteral("selection.longDescriptionStyledText")},
-        {ui.headerStyledTextView, plugin, QStringLiteral("panels.RW.headerStyledText")},
-        {ui.footerStyledTextView, plugin, QStringLiteral("panels.RW.footerStyledText")}};
-    for (const auto &[editor, root, keyPath] : styledEditors) {
-        Binding::bind(editor->textView(), "attributedString", root, keyPath);
+    // The styled editors tell the plug-in, their delegate, of each edit themselves.
+    for (RWStyledTextView *editor :
+         {ui.longDescriptionStyledTextView, ui.headerStyledTextView, ui.footerStyledTextView})
         editor->setDelegate(m_plugin);
-    }
     for (QPlainTextEdit *editor : std::initializer_list<QPlainTextEdit *>{
              ui.longDescriptionMarkdownView, ui.longDescriptionHTMLView, ui.headerMarkdownView,
              ui.footerMarkdownView, ui.headerHTMLView, ui.footerHTMLView, ui.customizerHTMLView})

@@ -179,9 +179,13 @@ private:
     void awakeFromNib();
     void makeListControllers();
     void bindListsToTables();
+    // Every record editor's bindings, as the interface file declares them.
     void bindRecordEditors();
-    void bindTextEditors();
-    void completeSettingsTree();
+    // The text editors' delegates and the HTML kept in step with their Markdown.
+    void connectTextEditors();
+    // Completes panels with its branches, groups, cart lists and editor types, and finishes
+    // the migration of a decoded page of the oldest layouts.
+    void completeAndMigrateSettingsTree();
     void queuePanelBuilds();
     // The generated panels whose description file and view exist, by group name.
     QList<std::pair<QString, QWidget *>> generatedPanels() const;

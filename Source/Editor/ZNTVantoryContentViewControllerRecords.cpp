@@ -200,7 +200,8 @@ void ZNTVantoryContentViewController::bindRecordEditors()
         {ui.costDetails, observable(m_costController)},
         {ui.shippingDetails, observable(m_shippingController)},
         {ui.optionPickerOptionDetails, observable(m_optionPickerOptionController)},
-        {ui.headerFooter, std::static_pointer_cast<Observable>(m_plugin)}};
+        {ui.headerFooter, std::static_pointer_cast<Observable>(m_plugin)},
+        {ui.customizer, std::static_pointer_cast<Observable>(m_plugin)}};
     for (const auto &[form, root] : forms)
         Binding::bindForm(form, root);
 

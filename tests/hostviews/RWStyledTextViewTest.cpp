@@ -328,7 +328,8 @@ TEST_F(StyledTextView, PastedTextShowsItsPicturesAndReadsNoOtherFile)
 TEST_F(StyledTextView, AttributedStringBindsBothWays)
 {
     auto model = Dictionary::create({{"text", StyledText::fromHtml("<p>From <b>the</b> model</p>")}});
-    ASSERT_TRUE(Binding::bind(view.textView(), "attributedString", model, "text"));
+    // Forms bind the editor itself.
+    ASSERT_TRUE(Binding::bind(&view, "attributedString", model, "text"));
     EXPECT_EQ(view.textView()->toPlainText(), "From the model");
 
     endSelection();
