@@ -113,8 +113,11 @@ void fillCatalogue(ZNTVantory &shop, const QList<RWSiteResourcePtr> &images)
         Array::create({version(QStringLiteral("Small (500 g)"), QStringLiteral("RYE-500"), 4.5, 40, 0.5),
                        version(QStringLiteral("Large (1 kg)"), QStringLiteral("RYE-1000"), 7.9, 25, 1.0)}));
     rye->setOptions(Array::create({option(QStringLiteral("Sliced"), QStringLiteral("checkbox"))}));
-    rye->setResources(Array::create({siteImage(images.at(0), shop)}));
-    rye->versions()->at(0).toDictionary()->setValue(images.at(0)->identifier(), QStringLiteral("image"));
+    const DictionaryPtr ryeImage = siteImage(images.at(0), shop);
+    rye->setResources(Array::create({ryeImage}));
+    // A version names its image by the address the editor's image pop-up offers.
+    rye->versions()->at(0).toDictionary()->setValue(ryeImage->value(QStringLiteral("path")),
+                                                    QStringLiteral("image"));
     products->append(rye);
 
     ZNTVantoryProductPtr croissant =

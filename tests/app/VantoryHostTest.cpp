@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
@@ -264,6 +265,11 @@ TEST(VantoryHostTest, PublishesTheDemoSiteIntoAFolder)
     EXPECT_EQ(general.value("siteURL").toString(), "https://shop.example/");
     EXPECT_EQ(general.value("pageURL").toString(), "https://shop.example/shop/index.php");
     EXPECT_EQ(general.value("checklistURL").toString(), "https://shop.example/shop/index.php?checklist");
+    // The small rye loaf shows the product's first image.
+    QFile products(dir.filePath("rw_common/plugins/vantorypro/data/products.json"));
+    ASSERT_TRUE(products.open(QIODevice::ReadOnly));
+    const QJsonObject rye = QJsonDocument::fromJson(products.readAll()).array().at(0).toObject();
+    EXPECT_EQ(rye.value("versions").toArray().at(0).toObject().value("image"), 0);
     const HostRun badMode = runHost({"publish", kDemo, dir.path(), "--mode", "print"});
     EXPECT_EQ(badMode.exitCode, 2);
 }
