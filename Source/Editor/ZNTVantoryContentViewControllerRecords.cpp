@@ -29,8 +29,9 @@ using Column = ArrayControllerColumn;
 
 FormatterPtr numberFormatter(ZNTVantoryNumberFormatter::Style style)
 {
+    // Step values are whole numbers unless typed otherwise; a step of 2.5 kg stays 2.5.
     return std::make_shared<ZNTVantoryNumberFormatter>(
-        style, style == ZNTVantoryNumberFormatter::Style::Decimal ? 2 : 0);
+        style, style == ZNTVantoryNumberFormatter::Style::Integer ? 0 : 2);
 }
 
 Column numberColumn(const QString &identifier, const QString &keyPath, const QString &title,

@@ -52,7 +52,8 @@ void registerEditorValueTransformers()
                                       {Number::AutomaticClassName, Number::Style::Automatic}}) {
         const Number::Style numberStyle = style;
         FormatterRegistry::shared().registerFormatterClass(name, [numberStyle] {
-            return std::make_shared<Number>(numberStyle, numberStyle == Number::Style::Decimal ? 2 : 0);
+            // Amounts and step values keep cents (a step of 2.5 kg stays 2.5).
+            return std::make_shared<Number>(numberStyle, numberStyle == Number::Style::Integer ? 0 : 2);
         });
     }
 

@@ -11,6 +11,7 @@
 #include "Platform/Array.h"
 #include "Platform/Bundle.h"
 #include "Platform/Dictionary.h"
+#include "Platform/Widgets/ArrayControllerModel.h"
 #include "Platform/Widgets/Binding.h"
 #include "Platform/Widgets/PopUpButton.h"
 #include "Source/JSONWriter.h"
@@ -25,6 +26,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QTableView>
 
 using namespace ContentViewFixture;
 
@@ -49,6 +51,16 @@ void chooseTag(PopUpButton *popUp, int tag)
     popUp->setCurrentIndex(popUp->indexOfTag(tag));
 }
 
+// Committing a table cell as its editor does.
+void editCell(QTableView *table, const QString &column, const QString &text)
+{
+    auto *model = qobject_cast<ArrayControllerModel *>(table->model());
+    ASSERT_TRUE(model);
+    const int index = model->columnForIdentifier(column);
+    ASSERT_GE(index, 0) << column.toStdString();
+    ASSERT_TRUE(model->setData(model->index(0, index), text, Qt::EditRole)) << text.toStdString();
+}
+
 class RecordEditors : public Fixture {
 protected:
     void SetUp() override
@@ -60,6 +72,9 @@ protected:
         editor->addOptionSet();
         editor->addCost();
         editor->addShipping();
+        editor->addShippingStep();
+        editor->addCostStep();
+        editor->addBlacklistEntry();
         product = plugin->products()->at(0).toObject<ZNTVantoryProduct>();
         product->resources()->append(
             Dictionary::create({{"identifier", "URL"}, {"path", "https://x.test/a.jpg"}}));
@@ -121,6 +136,12 @@ TEST_F(RecordEditors, EveryFieldStoresItsRecordsKindOnceAndIsPublished)
     const auto setRecord = [this] { return cartRecord("optionSets"); };
     const auto costRecord = [this] { return cartRecord("costs"); };
     const auto shippingRecord = [this] { return cartRecord("shipping"); };
+    const auto valueRecord = [this] { return option()->array("values")->at(0).toDictionary(); };
+    const auto shippingStep = [this] { return cartRecord("shipping")->array("steps")->at(0).toDictionary(); };
+    const auto costStep = [this] { return cartRecord("costs")->array("steps")->at(0).toDictionary(); };
+    const auto blacklistEntry = [this] {
+        return plugin->panels()->valueForKeyPath("RW.blacklist").toArray()->at(0).toDictionary();
+    };
     const auto publishedVersion = [this](const char *key) {
         return [this, key] {
             return publishedProduct().value("versions").toArray().at(0).toObject().value(QLatin1String(key));
@@ -129,6 +150,20 @@ TEST_F(RecordEditors, EveryFieldStoresItsRecordsKindOnceAndIsPublished)
     const auto publishedOption = [this](const char *key) {
         return [this, key] {
             return publishedProduct().value("options").toArray().at(0).toObject().value(QLatin1String(key));
+        };
+    };
+    const auto publishedValue = [this](const char *key) {
+        return [this, key] {
+            return publishedProduct()
+                .value("options")
+                .toArray()
+                .at(0)
+                .toObject()
+                .value("values")
+                .toArray()
+                .at(0)
+                .toObject()
+                .value(QLatin1String(key));
         };
     };
     const auto publishedIn = [this](const char *list, const char *key) {
@@ -221,6 +256,22 @@ TEST_F(RecordEditors, EveryFieldStoresItsRecordsKindOnceAndIsPublished)
          {}},
         {"option first date", [&] { ui.optionMinDatePicker->setDateTime(june); }, in(optionRecord, "minDate"),
          june, Type::Date, publishedOption("minDate"), "2027-06-30"},
+        {"option last date on",
+         [&] { ui.optionMaxDateBox->setChecked(true); },
+         in(optionRecord, "maxDateEnabled"),
+         true,
+         Type::Bool,
+         {},
+         {}},
+        {"option last date", [&] { ui.optionMaxDatePicker->setDateTime(june.addDays(2)); },
+         in(optionRecord, "maxDate"), june.addDays(2), Type::Date, publishedOption("maxDate"), "2027-07-02"},
+        // Option value, in the option picker's table.
+        {"value name", [&] { editCell(ui.optionPickerValueTableView, "valueName", "Large"); },
+         in(valueRecord, "value"), "Large", Type::String, publishedValue("value"), "Large"},
+        {"value price", [&] { editCell(ui.optionPickerValueTableView, "valuePrice", "1,5"); },
+         in(valueRecord, "price"), 1.5, Type::Double, publishedValue("price"), 1.5},
+        {"value weight", [&] { editCell(ui.optionPickerValueTableView, "valueWeight", "0.2"); },
+         in(valueRecord, "weight"), 0.2, Type::Double, publishedValue("weight"), 0.2},
         // Option set.
         {"option set name", [&] { ui.optionSetNameField->setText("Gifts"); }, in(setRecord, "name"), "Gifts",
          Type::String, publishedIn("optionSets", "name"), "Gifts"},
@@ -253,12 +304,21 @@ TEST_F(RecordEditors, EveryFieldStoresItsRecordsKindOnceAndIsPublished)
         {"valid from", [&] { ui.startDatePicker->setDateTime(june); }, in(costRecord, "validity.start"),
          "2027-06-30 23:59", Type::String,
          [&] { return publishedIn("costs", "validity")().toObject().value("start"); }, "2027-06-30 23:59"},
+        {"valid until on", [&] { ui.endCheckbox->setChecked(true); }, in(costRecord, "validity.endEnabled"),
+         true, Type::Bool, [&] { return publishedIn("costs", "validity")().toObject().value("endEnabled"); },
+         true},
         {"valid until", [&] { ui.endDatePicker->setDateTime(june.addDays(1)); },
          in(costRecord, "validity.end"), "2027-07-01 23:59", Type::String,
          [&] { return publishedIn("costs", "validity")().toObject().value("end"); }, "2027-07-01 23:59"},
         {"cost values", [&] { ui.costValuesField->setPlainText("RYE-1, RYE-2"); }, in(costRecord, "values"),
          Array::fromStrings({"RYE-1", "RYE-2"}), Type::Array, publishedIn("costs", "values"),
          QJsonArray{"RYE-1", "RYE-2"}},
+        {"cost step from", [&] { editCell(ui.costStepTableView, "stepValue", "2.5"); }, in(costStep, "value"),
+         2.5, Type::Double,
+         [&] { return publishedIn("costs", "steps")().toArray().at(0).toObject().value("value"); }, 2.5},
+        {"cost step price", [&] { editCell(ui.costStepTableView, "stepPrice", "3"); }, in(costStep, "price"),
+         3.0, Type::Double,
+         [&] { return publishedIn("costs", "steps")().toArray().at(0).toObject().value("price"); }, 3},
         // Shipping method.
         {"shipping name", [&] { ui.shippingNameField->setText("Parcel"); }, in(shippingRecord, "name"),
          "Parcel", Type::String, publishedIn("shipping", "name"), "Parcel"},
@@ -271,6 +331,27 @@ TEST_F(RecordEditors, EveryFieldStoresItsRecordsKindOnceAndIsPublished)
          publishedIn("shipping", "freeOverAmountEnabled"), true},
         {"free over", [&] { type(ui.shippingFreeOverField, "80"); }, in(shippingRecord, "freeOverAmount"),
          80.0, Type::Double, publishedIn("shipping", "freeOverAmount"), 80},
+        {"shipping step from", [&] { editCell(ui.shippingStepTableView, "stepValue", "20"); },
+         in(shippingStep, "value"), 20, Type::Integer,
+         [&] { return publishedIn("shipping", "steps")().toArray().at(0).toObject().value("value"); }, 20},
+        {"shipping step price", [&] { editCell(ui.shippingStepTableView, "stepPrice", "4,90"); },
+         in(shippingStep, "price"), 4.9, Type::Double,
+         [&] { return publishedIn("shipping", "steps")().toArray().at(0).toObject().value("price"); }, 4.9},
+        // Blacklist entry (published into config.php, whose test reads it back with php).
+        {"blocked address",
+         [&] { editCell(ui.blacklistTableView, "blacklistValue", "x@y.test"); },
+         in(blacklistEntry, "value"),
+         "x@y.test",
+         Type::String,
+         {},
+         {}},
+        {"blocking notes",
+         [&] { editCell(ui.blacklistTableView, "blacklistNotes", "refunds"); },
+         in(blacklistEntry, "notes"),
+         "refunds",
+         Type::String,
+         {},
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
