@@ -24,6 +24,7 @@
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QPalette>
+#include <QSignalSpy>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -454,6 +455,65 @@ TEST_F(ListController, ADropOnARowOfTheTableLandsBetweenRows)
     EXPECT_EQ(controller->selectionIndexes(), QList<int>{3});
     ASSERT_FALSE(view.selectionModel()->selectedRows().isEmpty());
     EXPECT_EQ(view.selectionModel()->selectedRows().first().row(), 3);
+}
+
+TEST_F(ListController, DraggingManyRowsIsOneChangeOfTheListAndOneSelectionUpdate)
+{
+    constexpr int Rows = 2000;
+    struct Case {
+        const char *name;
+        QList<int> dragged;
+        Qt::DropAction action;
+        int dropRow;
+        int rowsAfter;
+        int firstSelected; // the selection runs from here for as many rows as were dragged
+        QString nameThere;
+    };
+    QList<int> firstHalf, everyThird;
+    for (int i = 0; i < Rows / 2; ++i)
+        firstHalf << i;
+    for (int i = 0; i < Rows; i += 3)
+        everyThird << i;
+    const Case cases[] = {
+        {"move the first half to the end", firstHalf, Qt::MoveAction, Rows, Rows, Rows / 2, "0"},
+        {"move every third row to the top", everyThird, Qt::MoveAction, 0, Rows, 0, "0"},
+        {"copy every third row into the middle", everyThird, Qt::CopyAction, 1000,
+         Rows + int(everyThird.size()), 1000, "0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = Array::create();
+        for (int i = 0; i < Rows; ++i)
+            list->append(row(QString::number(i)));
+        controller->setContent(list);
+        auto model = table(controller);
+        QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QTableView view;
+        model->attachView(&view);
+        view.resize(400, 400);
+        view.show();
+        int listChanges = 0;
+        list->addObserver(&listChanges, [&](const Array::Change &change) {
+            if (change.phase == Array::Change::Phase::After)
+                ++listChanges;
+        });
+        QSignalSpy selectionUpdates(controller.get(), &ArrayController::selectionChanged);
+        std::unique_ptr<QMimeData> data(model->mimeData(rowIndexes(*model, c.dragged)));
+        ASSERT_TRUE(model->dropMimeData(data.get(), c.action, c.dropRow, 0, {}));
+        list->removeObserver(&listChanges);
+
+        EXPECT_EQ(listChanges, 1);
+        EXPECT_EQ(selectionUpdates.count(), 1);
+        EXPECT_EQ(controller->count(), c.rowsAfter);
+        EXPECT_EQ(model->rowCount(), c.rowsAfter);
+        QList<int> selection;
+        for (int i = 0; i < c.dragged.size(); ++i)
+            selection << c.firstSelected + i;
+        EXPECT_EQ(controller->selectionIndexes(), selection);
+        EXPECT_EQ(view.selectionModel()->selectedRows().size(), c.dragged.size());
+        EXPECT_EQ(controller->objectAt(c.firstSelected).toDictionary()->string("name"), c.nameThere);
+        EXPECT_EQ(model->index(c.firstSelected, 0).data().toString(), c.nameThere);
+    }
 }
 
 TEST_F(ListController, ChangeHookSignalsForEditedKeysOnceThePluginIsLoaded)
