@@ -1,10 +1,10 @@
 #include "ArrayControllerItemDelegate.h"
 
 #include "ArrayControllerModel.h"
+#include "Binding.h"
 #include "PopUpButton.h"
 
 #include <QLineEdit>
-#include <QToolTip>
 
 namespace {
 
@@ -62,8 +62,10 @@ void ArrayControllerItemDelegate::setModelData(QWidget *editor, QAbstractItemMod
     if (column && column->formatter && field && table) {
         QString error;
         if (!table->acceptsEntry(index, field->text(), &error)) {
+            // The editor closes now; its table shows the message.
             if (field->isVisible())
-                QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), error, field);
+                Binding::showRefusal(field->parentWidget(), field->mapToGlobal(QPoint(0, field->height())),
+                                     error);
             return;
         }
         model->setData(index, field->text(), Qt::EditRole);

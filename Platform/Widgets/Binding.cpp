@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QMetaMethod>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 
@@ -368,7 +369,18 @@ void Binding::editingEnded()
 void Binding::showError(const QString &error)
 {
     if (auto *widget = qobject_cast<QWidget *>(m_target.data()); widget && widget->isVisible())
-        QToolTip::showText(widget->mapToGlobal(QPoint(0, widget->height())), error, widget);
+        showRefusal(widget, widget->mapToGlobal(QPoint(0, widget->height())), error);
+}
+
+void Binding::showRefusal(QWidget *anchor, const QPoint &position, const QString &message)
+{
+    if (!anchor || message.isEmpty())
+        return;
+    // Tab or a click elsewhere ends the editing before the focus moves.
+    QTimer::singleShot(0, anchor, [anchor, position, message] {
+        if (anchor->isVisible())
+            QToolTip::showText(position, message, anchor);
+    });
 }
 
 namespace BindingConversion {

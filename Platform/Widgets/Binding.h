@@ -71,6 +71,10 @@ public:
         return bindForm(form, root.get(), root);
     }
 
+    // Shows a refused entry's message at `position` (global) beside `anchor`, once the focus
+    // has moved on: a change of focus hides tool tips at once.
+    static void showRefusal(QWidget *anchor, const QPoint &position, const QString &message);
+
     QObject *target() const { return m_target; }
     QByteArray property() const { return m_property.name(); }
     QString keyPath() const { return m_keyPath; }

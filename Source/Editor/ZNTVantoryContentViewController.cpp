@@ -295,6 +295,8 @@ void ZNTVantoryContentViewController::makeSheets()
     m_outlinePickerWindow = makeSheet(tr("Site Resources"));
     m_outlinePickerOutlineView = new QTreeView(m_outlinePickerWindow);
     m_outlinePickerWindow->layout()->addWidget(m_outlinePickerOutlineView);
+    // Room for the longest country names without scrolling sideways.
+    m_outlinePickerWindow->resize(480, 560);
     addButtons(m_outlinePickerWindow, [this] { hideResourcePicker(); });
 
     m_resourcePicker =

@@ -145,8 +145,10 @@ void ZNTVantoryContentViewController::bindListsToTables()
                                          {QStringLiteral("percent"), tr("Percentage")}};
     Column costPrice =
         numberColumn(QStringLiteral("costPrice"), QStringLiteral("price"), tr("Price"), Style::Decimal);
+    Column costName(QStringLiteral("costName"), QStringLiteral("name"), tr("Cost"));
+    costName.width = 260;
     attach(ui.costTableView, m_costController,
-           {Column(QStringLiteral("costName"), QStringLiteral("name"), tr("Cost")), costPrice,
+           {costName, costPrice,
             choiceColumn(QStringLiteral("costMode"), QStringLiteral("mode"), tr("As"), modes)},
            false);
     attach(ui.costStepTableView, m_costStepController, stepColumns, false);
@@ -154,11 +156,12 @@ void ZNTVantoryContentViewController::bindListsToTables()
            {Column(QStringLiteral("shippingName"), QStringLiteral("name"), tr("Shipping"))}, false);
     attach(ui.shippingStepTableView, m_shippingStepController, stepColumns, false);
     // The shop's back end blocks buyers by e-mail address.
+    Column blacklistValue(QStringLiteral("blacklistValue"), QStringLiteral("value"), tr("Value"));
+    blacklistValue.width = 260;
     attach(ui.blacklistTableView, m_blacklistController,
            {choiceColumn(QStringLiteral("blacklistType"), QStringLiteral("type"), tr("Type"),
                          {{QStringLiteral("email"), tr("E-mail address")}}),
-            Column(QStringLiteral("blacklistValue"), QStringLiteral("value"), tr("Value")),
-            Column(QStringLiteral("blacklistNotes"), QStringLiteral("notes"), tr("Notes"))},
+            blacklistValue, Column(QStringLiteral("blacklistNotes"), QStringLiteral("notes"), tr("Notes"))},
            false);
     // The option picker's lists.
     attach(ui.optionPickerOptionTableView, m_optionPickerOptionController, optionColumns);

@@ -8,8 +8,10 @@
 #include "Source/Editor/ZNTVantoryUniqueSKUFormatter.h"
 #include "Source/ZNTVantoryProduct.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolTip>
 
@@ -65,6 +67,26 @@ TEST(Binding, TextFieldFollowsTheKeyPathBothWays)
     EXPECT_EQ(field.text(), "Scarf");
 }
 
+namespace {
+
+// The tool tips shown while it lives: offscreen, a shown tip takes the activation from its
+// window, which hides it again at once.
+class TipWatcher final : public QObject {
+public:
+    TipWatcher() { qApp->installEventFilter(this); }
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->inherits("QTipLabel"))
+            shown << static_cast<QLabel *>(watched)->text();
+        return false;
+    }
+};
+
+} // namespace
+
 TEST(Binding, FormatterRefusalShowsItsErrorAndStoresNothing)
 {
     PluginOnPage shop;
@@ -95,13 +117,16 @@ TEST(Binding, FormatterRefusalShowsItsErrorAndStoresNothing)
 
     field.show();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return field.isVisible(); }));
+    TipWatcher tips;
     field.setText("Shirt-M");
     EXPECT_EQ(other->string("SKU"), "Shirt-L") << "nothing is stored while typing";
     emit field.editingFinished();
     EXPECT_EQ(other->string("SKU"), "Shirt-L");
     EXPECT_EQ(refusals, QStringList{localized("NonUniqueSKUError")});
     EXPECT_EQ(binding->lastError(), localized("NonUniqueSKUError"));
-    EXPECT_EQ(QToolTip::text(), localized("NonUniqueSKUError")) << "the author sees the error at the field";
+    // Shown once the focus has moved on (Tab ends the editing first).
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return tips.shown.contains(localized("NonUniqueSKUError")); }))
+        << "the author sees the error at the field";
 
     typeAndCommit(field, "  Shirt-XL ");
     EXPECT_EQ(other->string("SKU"), "Shirt-XL");
