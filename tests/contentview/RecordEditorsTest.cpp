@@ -365,6 +365,9 @@ TEST_F(RecordEditors, EveryFieldStoresItsRecordsKindOnceAndIsPublished)
             EXPECT_EQ(c.published(), c.expectedPublished);
         }
     }
+    // The stock and coupon fields stamp their records with the time of the edit.
+    EXPECT_TRUE(version()->value("lastQuantityUpdate").isDate());
+    EXPECT_TRUE(cartRecord("costs")->value("couponUpdate").isDate());
 }
 
 TEST_F(RecordEditors, ARefusedEntryStoresNothingAndTheFieldShowsTheStoredValueAgain)
