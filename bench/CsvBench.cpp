@@ -1,7 +1,10 @@
 // CSV benchmark: writes a catalogue of products with the CSV exporter, reads the file as the
-// import sheet does (bytes checked as UTF-8, then the CSV reader) into rows in which every
-// field's text has been made, and compares with Python's csv.DictReader, which makes every
-// value too, over the same file in the same run.
+// import sheet does (bytes checked as UTF-8, decoded a piece at a time, then the CSV reader) into rows in
+// which every field's text has been made, and compares with Python's csv.DictReader, which
+// makes every value too, over the same file in the same run. The reader's rows hold each
+// field's decoded text as a range of the decoded file (doubled quotes undone in place), the
+// form the import reads its cells in; every field is then read through its row once. The
+// figure for a string of its own per field is printed beside it.
 //
 //   CsvBench [--products N] [--runs R] [--dir FOLDER] [--no-python]   write, parse, compare
 //   CsvBench --parse FILE                                  parse only (for /usr/bin/time -v)
@@ -52,8 +55,9 @@ long peakRssKilobytes()
 
 struct ParseResult {
     double readSeconds = 0;
-    double parseSeconds = 0;
-    double textSeconds = 0; // every field a QString of its own, kept
+    double parseSeconds = 0;  // decoded and parsed, every field's text made
+    double textSeconds = 0;   // every field's text read through its row
+    double stringSeconds = 0; // every field a QString of its own, kept (not in the total)
     qsizetype rows = 0;
     qsizetype columns = 0;
     qint64 bytes = 0;
@@ -66,22 +70,48 @@ ParseResult parseFile(const QString &path)
     QElapsedTimer timer;
     timer.start();
     QString error;
-    const std::optional<QByteArray> text = ZNTVantoryCSVFile::readUTF8(path, &error);
+    std::optional<QString> text = ZNTVantoryCSVFile::readUTF8(path, &error);
     if (!text) {
         std::fprintf(stderr, "cannot read %s: %s\n", qPrintable(path), qPrintable(error));
         std::exit(1);
     }
-    result.bytes = text->size();
+    result.bytes = QFileInfo(path).size();
     result.readSeconds = double(timer.nsecsElapsed()) / 1e9;
 
     timer.restart();
-    ZNTVantoryCSVParser parser = ZNTVantoryCSVParser::fromUtf8(*text, ",", true, {});
-    const auto rows = parser.arrayOfParsedRows();
+    std::optional<QList<ZNTVantoryCSVRow>> rows;
+    QStringList names;
+    {
+        // As the import does: the rows take the text, and the reader goes once it has read.
+        ZNTVantoryCSVParser parser(*std::move(text), ",", true, {});
+        text.reset();
+        rows = parser.takeParsedRows();
+        names = parser.fieldNames();
+    }
     result.parseSeconds = double(timer.nsecsElapsed()) / 1e9;
     result.rows = rows ? rows->size() : 0;
-    result.columns = parser.fieldNames().size();
+    result.columns = names.size();
 
-    // Every field's text, kept, as the Python reader keeps every row's values.
+    // Every field's text, as the import reads its cells: its length and its characters' sum,
+    // so no field goes unread.
+    timer.restart();
+    qsizetype units = 0;
+    char16_t sum = 0;
+    if (rows) {
+        for (const ZNTVantoryCSVRow &row : *rows) {
+            for (int c = 0; c < row.fieldCount(); ++c) {
+                const QStringView field = row.fieldView(c);
+                units += field.size();
+                for (const QChar ch : field)
+                    sum = char16_t(sum + ch.unicode());
+            }
+        }
+    }
+    result.textSeconds = double(timer.nsecsElapsed()) / 1e9;
+    if (units == 0 && sum == 0)
+        std::fprintf(stderr, "no field text\n");
+
+    // The same fields, each a QString of its own, kept, as Python keeps every row's values.
     timer.restart();
     QList<QStringList> texts;
     if (rows) {
@@ -94,8 +124,8 @@ ParseResult parseFile(const QString &path)
             texts.append(std::move(fields));
         }
     }
-    result.textSeconds = double(timer.nsecsElapsed()) / 1e9;
-    if (result.rows > 0 && texts.last().value(int(parser.fieldNames().indexOf("versionSKU2"))).isEmpty())
+    result.stringSeconds = double(timer.nsecsElapsed()) / 1e9;
+    if (result.rows > 0 && texts.last().value(int(names.indexOf("versionSKU2"))).isEmpty())
         std::fprintf(stderr, "rows lack versionSKU2\n");
     return result;
 }
@@ -140,10 +170,11 @@ void printParse(const ParseResult &r)
     std::printf("read: %lld rows, %lld columns, %.1f MB\n", (long long)r.rows, (long long)r.columns,
                 megabytes(r.bytes));
     std::printf(
-        "  file to rows with every field's text %.3f s (%.0f MB/s): read and check %.3f s, parse %.3f s "
-        "(%.0f MB/s), field texts %.3f s\n",
+        "  file to rows with every field's text %.3f s (%.0f MB/s): read, check and decode %.3f s, parse "
+        "%.3f s (%.0f MB/s), every field read %.3f s\n",
         r.total(), megabytes(r.bytes) / r.total(), r.readSeconds, r.parseSeconds,
         megabytes(r.bytes) / r.parseSeconds, r.textSeconds);
+    std::printf("  (a QString of its own for every field would add %.3f s)\n", r.stringSeconds);
 }
 
 } // namespace

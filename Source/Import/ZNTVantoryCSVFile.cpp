@@ -1,76 +1,74 @@
 #include "ZNTVantoryCSVFile.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <cstring>
 
 namespace ZNTVantoryCSVFile {
 
-qsizetype invalidUTF8At(const QByteArray &bytes)
-{
-    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        // ASCII runs, eight bytes at a time.
-        if (i + 8 <= n) {
-            quint64 word;
-            std::memcpy(&word, p + i, 8);
-            if ((word & 0x8080808080808080ULL) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const uchar b = p[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        int length = 0;
-        uchar low = 0x80;
-        uchar high = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            low = b == 0xE0 ? 0xA0 : 0x80;
-            high = b == 0xED ? 0x9F : 0xBF;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            low = b == 0xF0 ? 0x90 : 0x80;
-            high = b == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return i;
-        }
-        if (i + length > n || p[i + 1] < low || p[i + 1] > high)
-            return i;
-        for (int k = 2; k < length; ++k)
-            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
-                return i;
-        i += length;
-    }
-    return -1;
-}
-
-std::optional<QByteArray> readUTF8(const QString &path, QString *error)
+std::optional<QString> readUTF8(const QString &path, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = file.errorString();
         return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        return std::nullopt;
-    }
-    if (invalidUTF8At(bytes) >= 0) {
+    const auto notUTF8 = [&] {
         *error = QStringLiteral("The file \u201c%1\u201d is not valid UTF-8 text.").arg(path);
         return std::nullopt;
+    };
+    // UTF-8 never takes fewer bytes than UTF-16 takes code units; a file that is no regular
+    // file (and tells no size) grows the text as it comes.
+    QString text;
+    text.reserve(file.size());
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    constexpr qsizetype kPiece = 1 << 20;
+    QByteArray piece(kPiece + 4, Qt::Uninitialized);
+    qsizetype carried = 0; // bytes of a letter that the last piece cut
+    bool first = true;
+    for (;;) {
+        const qint64 read = file.read(piece.data() + carried, kPiece);
+        if (read < 0) {
+            *error = file.errorString();
+            return std::nullopt;
+        }
+        const qsizetype size = carried + qsizetype(read);
+        if (read == 0) {
+            if (carried > 0)
+                return notUTF8();
+            break;
+        }
+        // Up to the start of a letter the piece does not hold whole.
+        qsizetype whole = size;
+        for (qsizetype back = 1; back <= 3 && back <= size; ++back) {
+            const uchar b = uchar(piece.at(size - back));
+            if ((b & 0xC0) == 0x80)
+                continue;
+            const qsizetype length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+            if (length > back)
+                whole = size - back;
+            break;
+        }
+        QByteArrayView bytes(piece.constData(), whole);
+        if (first && bytes.startsWith("\xEF\xBB\xBF"))
+            bytes = bytes.sliced(3);
+        first = false;
+        // Each piece ends with a whole letter, so a decoder that keeps no state between them
+        // finds every stray, overlong or cut sequence, surrogate and code point past U+10FFFF.
+        const qsizetype start = text.size();
+        text.resize(start + bytes.size());
+        QChar *end = decoder.appendToBuffer(text.data() + start, bytes);
+        if (decoder.hasError())
+            return notUTF8();
+        text.truncate(end - text.constData());
+        carried = size - whole;
+        std::memmove(piece.data(), piece.constData() + whole, size_t(carried));
     }
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    return bytes;
+    // Room left by letters of several bytes goes back.
+    if (text.capacity() - text.size() > text.size() / 8)
+        text.squeeze();
+    return text;
 }
 
 } // namespace ZNTVantoryCSVFile

@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-const uchar kDoubleQuote = '"';
+const char16_t kDoubleQuote = u'"';
 
 bool isValidSeparator(const QString &separator)
 {
@@ -19,31 +23,68 @@ bool isValidSeparator(const QString &separator)
     });
 }
 
-// The line breaks among bytes[from, to) as text editors count them: LF, CR LF and CR.
-qsizetype countLineBreaks(const uchar *bytes, qsizetype from, qsizetype to, qsizetype length)
+// The line breaks among chars[from, to) as text editors count them: LF, CR LF and CR.
+qsizetype countLineBreaks(const char16_t *chars, qsizetype from, qsizetype to, qsizetype length)
 {
     qsizetype breaks = 0;
-    for (qsizetype i = from; i < to; ++i) {
-        if (bytes[i] == '\n')
+    const auto countOne = [&](qsizetype i) {
+        if (chars[i] == u'\n')
             ++breaks;
-        else if (bytes[i] == '\r' && (i + 1 >= length || bytes[i + 1] != '\n'))
+        else if (chars[i] == u'\r' && (i + 1 >= length || chars[i + 1] != u'\n'))
             ++breaks;
+    };
+#if defined(__SSE2__)
+    // Eight units at a time, each lane counting its line feeds; a CR among them needs a look at
+    // its neighbour.
+    const __m128i lineFeed = _mm_set1_epi16(u'\n');
+    const __m128i carriageReturn = _mm_set1_epi16(u'\r');
+    while (from + 8 <= to) {
+        __m128i lanes = _mm_setzero_si128();
+        // Lanes count at most this many before they are added up.
+        const qsizetype blockEnd = std::min(to, from + 8 * 0x7FFF);
+        for (; from + 8 <= blockEnd; from += 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + from));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(units, carriageReturn)) != 0) {
+                for (qsizetype i = from; i < from + 8; ++i)
+                    countOne(i);
+                continue;
+            }
+            lanes = _mm_sub_epi16(lanes, _mm_cmpeq_epi16(units, lineFeed));
+        }
+        const __m128i pairs = _mm_madd_epi16(lanes, _mm_set1_epi16(1));
+        alignas(16) qint32 sums[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(sums), pairs);
+        breaks += qsizetype(sums[0]) + sums[1] + sums[2] + sums[3];
     }
+#endif
+    for (qsizetype i = from; i < to; ++i)
+        countOne(i);
     return breaks;
+}
+
+// The bytes the text takes in UTF-8.
+qsizetype utf8Length(const char16_t *chars, qsizetype from, qsizetype to)
+{
+    qsizetype bytes = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        const char16_t c = chars[i];
+        if (c < 0x80)
+            bytes += 1;
+        else if (c < 0x800)
+            bytes += 2;
+        else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < to && chars[i + 1] >= 0xDC00 && chars[i + 1] <= 0xDFFF)
+            bytes += 4, ++i;
+        else
+            bytes += 3;
+    }
+    return bytes;
 }
 
 } // namespace
 
 ZNTVantoryCSVParser::ZNTVantoryCSVParser(const QString &csvString, const QString &separator, bool hasHeader,
                                          const QStringList &fieldNames)
-    : m_text(csvString.toUtf8())
-{
-    setUp(separator, hasHeader, fieldNames);
-}
-
-ZNTVantoryCSVParser::ZNTVantoryCSVParser(Utf8, const QByteArray &utf8Text, const QString &separator,
-                                         bool hasHeader, const QStringList &fieldNames)
-    : m_text(utf8Text)
+    : m_text(csvString)
 {
     setUp(separator, hasHeader, fieldNames);
 }
@@ -60,26 +101,24 @@ void ZNTVantoryCSVParser::setUp(const QString &separator, bool hasHeader, const 
                        .arg(reason));
         throw InternalInconsistencyException(reason);
     }
-    m_separatorBytes = m_separator.toUtf8();
 
-    for (uchar b = 0x0A; b <= 0x0D; ++b)
-        m_endTextBytes[b] = true;
-    // Where U+0085, U+2028 and U+2029 begin; other characters begin there too.
-    m_endTextBytes[0xC2] = true;
-    m_endTextBytes[0xE2] = true;
-    m_endTextBytes[kDoubleQuote] = true;
-    m_separatorIsSingleByte = m_separatorBytes.size() == 1;
-    if (m_separatorIsSingleByte) {
-        m_endTextBytes[uchar(m_separatorBytes.at(0))] = true;
+    for (char16_t c = 0x0A; c <= 0x0D; ++c)
+        m_endTextUnits[c] = true;
+    m_endTextUnits[0x85] = true;
+    m_endTextUnits[kDoubleQuote] = true;
+    m_separatorIsSingleUnit = m_separator.size() == 1;
+    if (m_separatorIsSingleUnit) {
+        m_singleSeparator = m_separator.at(0).unicode();
+        if (m_singleSeparator < 256)
+            m_endTextUnits[m_singleSeparator] = true;
     } else {
-        // UTF-8 is matched byte by byte: a separator's bytes stand only where it stands.
-        const qsizetype k = m_separatorBytes.size();
+        const qsizetype k = m_separator.size();
         m_separatorFailure.assign(size_t(k), 0);
         int matched = 0;
         for (qsizetype i = 1; i < k; ++i) {
-            while (matched > 0 && m_separatorBytes.at(i) != m_separatorBytes.at(matched))
+            while (matched > 0 && m_separator.at(i) != m_separator.at(matched))
                 matched = m_separatorFailure[size_t(matched - 1)];
-            if (m_separatorBytes.at(i) == m_separatorBytes.at(matched))
+            if (m_separator.at(i) == m_separator.at(matched))
                 ++matched;
             m_separatorFailure[size_t(i)] = matched;
         }
@@ -91,13 +130,31 @@ void ZNTVantoryCSVParser::setUp(const QString &separator, bool hasHeader, const 
 
 std::optional<QList<ZNTVantoryCSVRow>> ZNTVantoryCSVParser::arrayOfParsedRows()
 {
-    m_chars = reinterpret_cast<const uchar *>(m_text.constData());
-    m_length = m_text.size();
+    // Shared with the reader's text until a quoted field's doubled quotes are undone.
+    m_rowsText = m_text;
+    return parse(reinterpret_cast<const char16_t *>(m_text.utf16()));
+}
+
+std::optional<QList<ZNTVantoryCSVRow>> ZNTVantoryCSVParser::takeParsedRows()
+{
+    // Doubled quotes are undone where the scan has passed, so the rows' text and the text read
+    // may be one.
+    m_rowsText = std::exchange(m_text, QString());
+    return parse(reinterpret_cast<const char16_t *>(m_rowsText.data()));
+}
+
+std::optional<QList<ZNTVantoryCSVRow>> ZNTVantoryCSVParser::parse(const char16_t *chars)
+{
+    m_chars = chars;
+    m_length = m_rowsText.size();
     m_position = 0;
     m_line = 1;
     m_unclosedQuote = -1;
     m_stop = Stop();
     auto rows = parseFile();
+    if (m_storage)
+        m_storage->text = std::exchange(m_rowsText, QString());
+    m_rowsText = QString();
     m_chars = nullptr;
     m_length = 0;
     m_position = 0;
@@ -130,7 +187,6 @@ std::optional<QList<ZNTVantoryCSVRow>> ZNTVantoryCSVParser::parseFile()
     }
 
     m_storage = std::make_shared<ZNTVantoryCSVRowStorage>();
-    m_storage->text = m_text;
     for (const QString &name : std::as_const(m_fieldNames))
         m_storage->appendName(name);
 
@@ -217,7 +273,7 @@ std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseField()
     // An empty field stands before a separator, a line break or the end. A newline character
     // at the position is what makes a line separator match, so its run is not read here.
     const qsizetype start = m_position;
-    if (atEnd() || newlineAt(m_position) > 0 || parseSeparator()) {
+    if (atEnd() || newlineAt(m_position) || parseSeparator()) {
         m_position = start;
         return Text{start, start};
     }
@@ -233,9 +289,8 @@ std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseEscaped()
     // Text, separators, line breaks and doubled quotes follow each other until a lone double
     // quote or the end, so the field runs to the next quote that is not doubled.
     for (;;) {
-        const auto *quoteAt = static_cast<const uchar *>(
-            std::memchr(m_chars + m_position, kDoubleQuote, size_t(m_length - m_position)));
-        const qsizetype next = quoteAt ? quoteAt - m_chars : m_length;
+        const qsizetype quoteAt = QStringView(m_chars + m_position, m_length - m_position).indexOf(u'"');
+        const qsizetype next = quoteAt < 0 ? m_length : m_position + quoteAt;
         m_line += countLineBreaks(m_chars, m_position, next, m_length);
         m_position = next;
         value.end = next;
@@ -249,7 +304,7 @@ std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseEscaped()
         m_unclosedQuote = quote;
         return std::nullopt;
     }
-    return value;
+    return value.escaped ? unescaped(value) : value;
 }
 
 std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseNonEscaped()
@@ -279,11 +334,11 @@ std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseDoubleQuote()
 
 std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseSeparator()
 {
-    const qsizetype k = m_separatorBytes.size();
+    const qsizetype k = m_separator.size();
     if (m_length - m_position < k)
         return std::nullopt;
     if (!std::equal(m_chars + m_position, m_chars + m_position + k,
-                    reinterpret_cast<const uchar *>(m_separatorBytes.constData())))
+                    reinterpret_cast<const char16_t *>(m_separator.utf16())))
         return std::nullopt;
     m_position += k;
     return Text{m_position - k, m_position};
@@ -292,12 +347,8 @@ std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseSeparator()
 std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseLineSeparator()
 {
     const qsizetype start = m_position;
-    while (m_position < m_length) {
-        const int length = newlineAt(m_position);
-        if (length == 0)
-            break;
-        m_position += length;
-    }
+    while (m_position < m_length && newlineAt(m_position))
+        ++m_position;
     if (m_position == start)
         return std::nullopt;
     m_line += countLineBreaks(m_chars, start, m_position, m_length);
@@ -308,33 +359,26 @@ std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseTextData()
 {
     const qsizetype start = m_position;
     qsizetype p = m_position;
-    if (m_separatorIsSingleByte) {
+    if (m_separatorIsSingleUnit) {
         while (p < m_length) {
-            const uchar b = m_chars[p];
-            if (!m_endTextBytes[b]) {
-                ++p;
-                continue;
-            }
-            // The first byte of a letter that is no newline character is text.
-            if ((b == 0xC2 || b == 0xE2) && newlineAt(p) == 0) {
-                ++p;
-                continue;
-            }
-            break;
+            const char16_t c = m_chars[p];
+            if (c < 256 ? m_endTextUnits[c] : (c == 0x2028 || c == 0x2029 || c == m_singleSeparator))
+                break;
+            ++p;
         }
     } else {
         // Stops before a newline character, a double quote or the first full separator; a
-        // partial separator is text. Each byte is read once.
-        const auto *separator = reinterpret_cast<const uchar *>(m_separatorBytes.constData());
-        const int k = int(m_separatorBytes.size());
+        // partial separator is text. Each unit is read once.
+        const auto *separator = reinterpret_cast<const char16_t *>(m_separator.utf16());
+        const int k = int(m_separator.size());
         int matched = 0;
         while (p < m_length) {
-            const uchar b = m_chars[p];
-            if (b == kDoubleQuote || newlineAt(p) > 0)
+            const char16_t c = m_chars[p];
+            if (c == kDoubleQuote || isNewline(c))
                 break;
-            while (matched > 0 && separator[matched] != b)
+            while (matched > 0 && separator[matched] != c)
                 matched = m_separatorFailure[size_t(matched - 1)];
-            if (separator[matched] == b)
+            if (separator[matched] == c)
                 ++matched;
             ++p;
             if (matched == k) {
@@ -357,14 +401,33 @@ void ZNTVantoryCSVParser::appendTo(Text &value, const Text &piece)
     value.escaped = value.escaped || piece.escaped;
 }
 
+ZNTVantoryCSVParser::Text ZNTVantoryCSVParser::unescaped(const Text &text)
+{
+    // The first write makes the rows' text a copy of the reader's, which stays as it was for
+    // another parse.
+    char16_t *chars = reinterpret_cast<char16_t *>(m_rowsText.data());
+    // Inside the field every quote is the first of a pair: the text between pairs moves up.
+    qsizetype to = text.start;
+    qsizetype from = text.start;
+    while (from < text.end) {
+        const qsizetype quoteAt = QStringView(chars + from, text.end - from).indexOf(u'"');
+        const qsizetype end = quoteAt < 0 ? text.end : from + quoteAt + 1;
+        if (to != from)
+            std::memmove(chars + to, chars + from, size_t(end - from) * sizeof(char16_t));
+        to += end - from;
+        from = end + 1;
+    }
+    return Text{text.start, to};
+}
+
 QString ZNTVantoryCSVParser::textOf(const Text &text) const
 {
-    return ZNTVantoryCSVRowStorage::fieldText(m_text, spanOf(text));
+    return QStringView(m_rowsText).mid(text.start, text.end - text.start).toString();
 }
 
 ZNTVantoryCSVRowStorage::Span ZNTVantoryCSVParser::spanOf(const Text &text)
 {
-    return {text.escaped ? -text.start - 1 : text.start, text.end - text.start};
+    return {text.start, text.end - text.start};
 }
 
 ZNTVantoryCSVParser::Stop ZNTVantoryCSVParser::stopAt(StopReason reason, qsizetype offset) const
@@ -372,20 +435,13 @@ ZNTVantoryCSVParser::Stop ZNTVantoryCSVParser::stopAt(StopReason reason, qsizety
     Stop stop;
     stop.reason = reason;
     stop.offset = offset;
-    stop.totalBytes = m_length;
-    stop.unreadBytes = m_length - offset;
+    stop.unreadBytes = utf8Length(m_chars, offset, m_length);
+    stop.totalBytes = utf8Length(m_chars, 0, offset) + stop.unreadBytes;
     stop.line = 1 + countLineBreaks(m_chars, 0, offset, m_length);
     qsizetype lineStart = offset;
-    while (lineStart > 0 && m_chars[lineStart - 1] != '\n' && m_chars[lineStart - 1] != '\r')
+    while (lineStart > 0 && m_chars[lineStart - 1] != u'\n' && m_chars[lineStart - 1] != u'\r')
         --lineStart;
-    // UTF-16 code units: one for each character, two for those beyond the BMP.
-    stop.column = 1;
-    for (qsizetype i = lineStart; i < offset; ++i) {
-        if ((m_chars[i] & 0xC0) != 0x80)
-            ++stop.column;
-        if (m_chars[i] >= 0xF0)
-            ++stop.column;
-    }
+    stop.column = 1 + offset - lineStart;
     // A break that ends the text ends the last line rather than starting one.
     stop.lastLine = stop.line + countLineBreaks(m_chars, offset, std::max(offset, m_length - 1), m_length);
     return stop;

@@ -1,8 +1,9 @@
 #pragma once
 // Reads delimited text into rows of named fields: a recursive-descent reader with one
 // operation per grammar rule (RFC 4180 with any separator and newline runs). Where the text
-// leaves the grammar it stops, answers the rows read so far and tells where it stopped. It
-// reads UTF-8 as it stands, so a file's text is held once, at its own size.
+// leaves the grammar it stops, answers the rows read so far and tells where it stopped. The
+// text is decoded once; the rows' fields are ranges of it (a quoted field's doubled quotes
+// undone in place), so a parse makes every field's text without a string per field.
 
 #include "ZNTVantoryCSVRow.h"
 
@@ -27,10 +28,10 @@ public:
     };
     // Where the last parse stopped. Lines and columns count from 1, as text editors count
     // them (LF, CR LF and CR end a line); columns count UTF-16 code units; the amounts are
-    // bytes of the UTF-8 text.
+    // bytes of the text in UTF-8, as a file holds it.
     struct Stop {
         StopReason reason = StopReason::None;
-        qsizetype offset = 0; // the first byte not read (an unclosed field's quote)
+        qsizetype offset = 0; // the first code unit not read (an unclosed field's quote)
         qsizetype line = 0;
         qsizetype column = 0;
         qsizetype lastLine = 0;    // the text's last line
@@ -43,19 +44,14 @@ public:
     // quote or a newline character. With `hasHeader` the header's names replace `fieldNames`.
     ZNTVantoryCSVParser(const QString &csvString, const QString &separator, bool hasHeader,
                         const QStringList &fieldNames);
-    // The text as valid UTF-8 (a file's bytes once checked), shared rather than converted.
-    static ZNTVantoryCSVParser fromUtf8(const QByteArray &utf8Text, const QString &separator, bool hasHeader,
-                                        const QStringList &fieldNames)
-    {
-        return ZNTVantoryCSVParser(Utf8{}, utf8Text, separator, hasHeader, fieldNames);
-    }
-
     // The rows, or nothing when the text holds no row. Each call starts from the beginning.
     std::optional<QList<ZNTVantoryCSVRow>> arrayOfParsedRows();
+    // The same for a reader used once: the rows take its text instead of a copy, and it has
+    // no text left to read again.
+    std::optional<QList<ZNTVantoryCSVRow>> takeParsedRows();
 
     // The column names: the header's (or the given) names, then those made for extra columns.
     const QStringList &fieldNames() const { return m_fieldNames; }
-    const QByteArray &utf8Text() const { return m_text; }
     // Where the last arrayOfParsedRows stopped; StopReason::None when it read the whole text.
     const Stop &stop() const { return m_stop; }
     const QString &separator() const { return m_separator; }
@@ -67,10 +63,6 @@ public:
     }
 
 private:
-    struct Utf8 {};
-    ZNTVantoryCSVParser(Utf8, const QByteArray &utf8Text, const QString &separator, bool hasHeader,
-                        const QStringList &fieldNames);
-
     // A matched piece of text: a range of the input. `escaped` marks a range that holds
     // doubled quotes, each standing for one quote.
     struct Text {
@@ -80,6 +72,7 @@ private:
         bool isEmpty() const { return end == start; }
     };
 
+    std::optional<QList<ZNTVantoryCSVRow>> parse(const char16_t *chars);
     std::optional<QList<ZNTVantoryCSVRow>> parseFile();
     std::optional<QStringList> parseHeader();
     std::optional<ZNTVantoryCSVRow> parseRecord();
@@ -94,45 +87,37 @@ private:
     std::optional<Text> parseTextData();
 
     bool atEnd() const { return m_position >= m_length; }
-    // The bytes of the newline character at the position, or 0.
-    int newlineAt(qsizetype position) const
-    {
-        const uchar b = m_chars[position];
-        if (b >= 0x0A && b <= 0x0D)
-            return 1;
-        if (b == 0xC2)
-            return position + 1 < m_length && m_chars[position + 1] == 0x85 ? 2 : 0;
-        if (b == 0xE2)
-            return position + 2 < m_length && m_chars[position + 1] == 0x80 &&
-                           (m_chars[position + 2] == 0xA8 || m_chars[position + 2] == 0xA9)
-                       ? 3
-                       : 0;
-        return 0;
-    }
+    bool newlineAt(qsizetype position) const { return isNewline(m_chars[position]); }
     void setUp(const QString &separator, bool hasHeader, const QStringList &fieldNames);
     static void appendTo(Text &value, const Text &piece);
+    // Undoes the doubled quotes of a quoted field in the rows' text; the field's text then
+    // starts where it did and is shorter.
+    Text unescaped(const Text &text);
     QString textOf(const Text &text) const;
     static ZNTVantoryCSVRowStorage::Span spanOf(const Text &text);
     void appendFieldName(const QString &name);
     Stop stopAt(StopReason reason, qsizetype offset) const;
 
-    QByteArray m_text;
+    QString m_text;
     QString m_separator;
-    QByteArray m_separatorBytes;
     bool m_hasHeader = false;
     QStringList m_fieldNames;
-    // Bytes where unquoted text may end: newline characters (their first bytes, which are
-    // checked further), the double quote and a one-byte separator.
-    std::array<bool, 256> m_endTextBytes{};
-    // A separator of one byte is found by the table, a longer one (a longer text or a letter
-    // outside ASCII) by its failure function in one pass.
-    bool m_separatorIsSingleByte = false;
+    // Code units below 256 where unquoted text may end: newline characters, the double quote
+    // and a one-unit separator; above 255 only U+2028, U+2029 and such a separator end it.
+    std::array<bool, 256> m_endTextUnits{};
+    char16_t m_singleSeparator = 0;
+    // A separator of one code unit is found by the table, a longer one by its failure
+    // function in one pass.
+    bool m_separatorIsSingleUnit = false;
     std::vector<int> m_separatorFailure;
 
-    // The scan position; exists only while arrayOfParsedRows runs.
-    const uchar *m_chars = nullptr;
+    // The scan position; exists only while a parse runs. The text is read at m_chars and the
+    // rows' text is m_rowsText, which differs from it only where doubled quotes were undone
+    // (behind the scan).
+    const char16_t *m_chars = nullptr;
     qsizetype m_length = 0;
     qsizetype m_position = 0;
+    QString m_rowsText;
     // The line of m_position: every newline character is consumed by parseLineSeparator,
     // which counts the lines it ends.
     qsizetype m_line = 1;

@@ -1,39 +1,35 @@
 #pragma once
 // One data row of a delimited text: the field texts of one line, keyed by column name.
-// Rows of one parse share the text (UTF-8) and the column names, so a row costs a few bytes
-// per field; a row is read-only, keeps the parsed text alive and stays valid after its
-// reader is gone.
+// Rows of one parse share the decoded text and the column names, so a row costs a few bytes
+// per field and its fields' texts are views of that text; a row is read-only, keeps the
+// parsed text alive and stays valid after its reader is gone.
 
-#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <memory>
-#include <vector>
 
 // What the rows of one parse share. The reader appends column names while it parses; a row
 // only reads the columns it has, which never change once named.
 struct ZNTVantoryCSVRowStorage {
-    // A field is a range of `text`. A quoted field's range is what stands between its quotes;
-    // when it holds doubled quotes (offset < 0, the range at -offset - 1) they are undone on
-    // reading, so no field text is copied while parsing.
+    // A field is a range of `text`: a quoted field's is what stands between its quotes, with
+    // its doubled quotes undone in place.
     struct Span {
         qsizetype offset = 0;
         qsizetype length = 0;
     };
 
-    QByteArray text;   // the parsed text as UTF-8, shared with the reader
+    QString text;      // the parsed text
     QStringList names; // column names in column order
     // The columns of each name, in ascending order.
     QHash<QString, QList<int>> columnsByName;
 
     void appendName(const QString &name);
-    static QString fieldText(const QByteArray &text, const Span &span);
-    QString fieldText(const Span &span) const { return fieldText(text, span); }
-    static void appendFieldText(const QByteArray &text, const Span &span, QString &out);
+    QStringView fieldView(const Span &span) const { return QStringView(text).mid(span.offset, span.length); }
 };
 
 class ZNTVantoryCSVRow final {
@@ -59,16 +55,12 @@ public:
     int count() const { return int(keys().size()); }
     bool isEmpty() const { return m_fields.isEmpty(); }
 
-    // Fields by position, for previews and tests.
+    // Fields by position; the view lasts as long as a row of the parse does.
     int fieldCount() const { return int(m_fields.size()); }
     QString field(int column) const;
+    QStringView fieldView(int column) const { return m_storage->fieldView(m_fields.at(column)); }
 
     QMap<QString, QString> toMap() const;
-
-    // Every field's text, one after another in `text` (its capacity kept, its old text gone),
-    // and where each field ends: for readers that take all the fields of many rows without
-    // allocating.
-    void decodeFields(QString &text, std::vector<qsizetype> &ends) const;
 
 private:
     int columnOf(const QString &name) const;

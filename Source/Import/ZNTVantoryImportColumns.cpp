@@ -38,16 +38,12 @@ ZNTVantoryImportColumns::Column ZNTVantoryImportColumns::column(const QString &b
     return found;
 }
 
-void ZNTVantoryImportRowCells::read(const ZNTVantoryCSVRow &row)
-{
-    row.decodeFields(m_text, m_ends);
-}
-
 int ZNTVantoryImportRowCells::fieldOf(const Column &column) const
 {
     // A short row lacks the columns after its last field.
+    const int fields = m_row ? m_row->fieldCount() : 0;
     for (qsizetype i = column.positions.size() - 1; i >= 0; --i)
-        if (size_t(column.positions.at(i)) < m_ends.size())
+        if (column.positions.at(i) < fields)
             return column.positions.at(i);
     return -1;
 }
@@ -55,8 +51,5 @@ int ZNTVantoryImportRowCells::fieldOf(const Column &column) const
 QStringView ZNTVantoryImportRowCells::cell(const Column &column) const
 {
     const int field = fieldOf(column);
-    if (field < 0)
-        return {};
-    const qsizetype start = field == 0 ? 0 : m_ends[size_t(field - 1)];
-    return QStringView(m_text).mid(start, m_ends[size_t(field)] - start);
+    return field < 0 ? QStringView() : m_row->fieldView(field);
 }

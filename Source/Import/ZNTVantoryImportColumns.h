@@ -1,7 +1,7 @@
 #pragma once
 // The product CSV columns of one text, found once by their names, and the cells of one row
 // taken by position: the import reads every row without building or hashing a column name,
-// and a row's fields are decoded once into one reused buffer.
+// and a cell is a view of the parsed text.
 
 #include "ZNTVantoryCSVRow.h"
 #include "ZNTVantoryProductCSVFormat.h"
@@ -12,7 +12,6 @@
 #include <QStringView>
 
 #include <array>
-#include <vector>
 
 class ZNTVantoryImportColumns final {
 public:
@@ -43,12 +42,12 @@ private:
     QStringList m_fieldNames;
 };
 
-// The cells of one row; views stay valid until the next read.
+// The cells of one row, which must outlive the reading; views last as long as the rows.
 class ZNTVantoryImportRowCells final {
 public:
     using Column = ZNTVantoryImportColumns::Column;
 
-    void read(const ZNTVantoryCSVRow &row);
+    void read(const ZNTVantoryCSVRow &row) { m_row = &row; }
     bool has(const Column &column) const { return fieldOf(column) >= 0; }
     // The cell's text; an empty view when the row lacks the column.
     QStringView cell(const Column &column) const;
@@ -56,6 +55,5 @@ public:
 private:
     int fieldOf(const Column &column) const;
 
-    QString m_text;
-    std::vector<qsizetype> m_ends;
+    const ZNTVantoryCSVRow *m_row = nullptr;
 };

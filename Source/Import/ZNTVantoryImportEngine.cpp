@@ -727,12 +727,7 @@ bool ZNTVantoryImportEngine::isValidOptionType(const QString &text)
     return false;
 }
 
-bool ZNTVantoryImportEngine::startAnalysis(const QString &csvText, const ArrayPtr &products)
-{
-    return startAnalysis(csvText.toUtf8(), products);
-}
-
-bool ZNTVantoryImportEngine::startAnalysis(const QByteArray &utf8Text, const ArrayPtr &products)
+bool ZNTVantoryImportEngine::startAnalysis(QString csvText, const ArrayPtr &products)
 {
     if (m_busy)
         return false;
@@ -743,21 +738,25 @@ bool ZNTVantoryImportEngine::startAnalysis(const QByteArray &utf8Text, const Arr
     const ArrayPtr page = Array::create();
     if (products)
         page->setItems(products->items());
-    Dispatch::globalQueue(Dispatch::Priority::Low).async([self = shared_from_this(), utf8Text, page] {
-        const std::shared_ptr<ZNTVantoryImportSink> sink = self->m_sink;
-        ZNTVantoryCSVParser parser = ZNTVantoryCSVParser::fromUtf8(utf8Text, Format::Separator, true, {});
-        self->m_parsedArray = parser.arrayOfParsedRows();
-        self->m_fieldNames = self->m_parsedArray ? parser.fieldNames() : QStringList();
-        self->m_readStop = parser.stop();
-        Dispatch::mainQueue().async([sink, rows = self->m_parsedArray.value_or(QList<ZNTVantoryCSVRow>()),
-                                     names = self->m_fieldNames] { sink->rowsParsed(rows, names); });
-        self->m_productDictionary = productDictionaryForProducts(page);
-        self->import(true);
-        Dispatch::mainQueue().async([self] {
-            self->m_busy = false;
-            self->m_sink->setImportState(ZNTVantoryImportState::Ready);
+    Dispatch::globalQueue(Dispatch::Priority::Low)
+        .async([self = shared_from_this(), text = std::move(csvText), page]() mutable {
+            const std::shared_ptr<ZNTVantoryImportSink> sink = self->m_sink;
+            {
+                // The rows take the text: it is held once, and the reader is gone before the pass.
+                ZNTVantoryCSVParser parser(std::exchange(text, QString()), Format::Separator, true, {});
+                self->m_parsedArray = parser.takeParsedRows();
+                self->m_fieldNames = self->m_parsedArray ? parser.fieldNames() : QStringList();
+                self->m_readStop = parser.stop();
+            }
+            Dispatch::mainQueue().async([sink, rows = self->m_parsedArray.value_or(QList<ZNTVantoryCSVRow>()),
+                                         names = self->m_fieldNames] { sink->rowsParsed(rows, names); });
+            self->m_productDictionary = productDictionaryForProducts(page);
+            self->import(true);
+            Dispatch::mainQueue().async([self] {
+                self->m_busy = false;
+                self->m_sink->setImportState(ZNTVantoryImportState::Ready);
+            });
         });
-    });
     return true;
 }
 

@@ -70,9 +70,7 @@ public:
     // Main thread. On the import queue maps `products` by version SKU, parses `csvText`,
     // hands the rows to the sink's preview and runs the analysis pass, reporting the states
     // Analysing and then Ready. Answers false (and does nothing) while a pass runs.
-    bool startAnalysis(const QString &csvText, const ArrayPtr &products);
-    // The same for text known to be valid UTF-8 (a file's bytes once checked).
-    bool startAnalysis(const QByteArray &utf8Text, const ArrayPtr &products);
+    bool startAnalysis(QString csvText, const ArrayPtr &products);
     // Main thread. Runs the real pass over the analysed rows on the import queue, reporting
     // Importing and then Done. Answers false while a pass runs.
     bool startImport();

@@ -276,6 +276,9 @@ TEST(CSVParser, SaysWhereAndWhyItStopped)
         {"an unclosed quote in the header", "a,\"b\n1,2", true, Reason::UnclosedQuote, 1, 3, 2, -1},
         {"a stray quote in the header", "a\"b\n1\n", true, Reason::StrayQuote, 1, 2, 2, -1},
         {"a leading line break without a header", "\r\r1,2", false, Reason::LeadingLineBreak, 1, 1, 3, -1},
+        // Columns count characters, the amounts bytes of the file.
+        {"a quote after letters of two bytes and one of four",
+         u("a\n\xF0\x9F\x98\x80 caf\xC3\xA9 12\" \xC3\xA9\n"), true, Reason::StrayQuote, 2, 11, 2, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,7 +294,7 @@ TEST(CSVParser, SaysWhereAndWhyItStopped)
         EXPECT_EQ(stop.column, c.column);
         EXPECT_EQ(stop.lastLine, c.lastLine);
         EXPECT_EQ(stop.totalBytes, c.text.toUtf8().size());
-        EXPECT_EQ(stop.unreadBytes, c.text.toUtf8().size() - stop.offset);
+        EXPECT_EQ(stop.unreadBytes, c.text.mid(stop.offset).toUtf8().size());
     }
 }
 

@@ -207,7 +207,7 @@ void ZNTVantoryImportWindowController::prepareForCSVImport()
         Dispatch::globalQueue(Dispatch::Priority::Low).async([self, path = paths.first()] {
             auto error = std::make_shared<QString>();
             auto text =
-                std::make_shared<std::optional<QByteArray>>(ZNTVantoryCSVFile::readUTF8(path, error.get()));
+                std::make_shared<std::optional<QString>>(ZNTVantoryCSVFile::readUTF8(path, error.get()));
             Dispatch::mainQueue().async([self, text, error] {
                 if (!self)
                     return;
@@ -287,8 +287,7 @@ void ZNTVantoryImportWindowController::prepareForTessaroImport()
     }
     m_tessaroConverter = std::make_unique<ZNTVantoryTessaroCSVConverter>(std::move(products));
     openSheet();
-    const QString text = m_tessaroConverter->csvString();
-    initializeDataImport(text);
+    initializeDataImport(m_tessaroConverter->csvString());
 }
 
 void ZNTVantoryImportWindowController::openSheet()
@@ -301,16 +300,11 @@ void ZNTVantoryImportWindowController::openSheet()
     });
 }
 
-void ZNTVantoryImportWindowController::initializeDataImport(const QString &text)
-{
-    initializeDataImport(text.toUtf8());
-}
-
-void ZNTVantoryImportWindowController::initializeDataImport(const QByteArray &utf8Text)
+void ZNTVantoryImportWindowController::initializeDataImport(QString text)
 {
     window();
     const std::shared_ptr<ZNTVantory> plugin = parentPlugin();
-    m_engine->startAnalysis(utf8Text, plugin ? plugin->products() : ArrayPtr());
+    m_engine->startAnalysis(std::move(text), plugin ? plugin->products() : ArrayPtr());
 }
 
 void ZNTVantoryImportWindowController::startDataImport()

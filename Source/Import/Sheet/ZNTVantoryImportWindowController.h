@@ -61,9 +61,7 @@ public:
     void prepareForCSVImport();
     void prepareForTessaroImport();
     void prepareForLegacyImport();
-    void initializeDataImport(const QString &text);
-    // The same for text known to be valid UTF-8 (a file's bytes once checked).
-    void initializeDataImport(const QByteArray &utf8Text);
+    void initializeDataImport(QString text);
     void startDataImport();
     void hideImportWindow();
 
