@@ -256,7 +256,9 @@ void ZNTVantoryContentViewController::textDidChange(QPlainTextEdit *textView)
     if (textView == m_ui->longDescriptionMarkdownView) {
         // Every product that received the Markdown receives its HTML.
         const QString html = m_ui->longDescriptionMarkdownView->htmlString();
-        for (const Value &selected : *m_productController->selectedObjects())
+        // A new array: held here, so it lasts the loop.
+        const ArrayPtr selection = m_productController->selectedObjects();
+        for (const Value &selected : *selection)
             if (const auto product = selected.toObject<ZNTVantoryProduct>())
                 product->setLongDescriptionHTML(html);
     } else if (textView == m_ui->headerMarkdownView && rw) {

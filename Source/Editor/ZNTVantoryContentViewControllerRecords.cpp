@@ -243,7 +243,10 @@ void ZNTVantoryContentViewController::fillImagePopUp()
     popUp->clear();
     popUp->setProperty("itemObjects", QStringList());
     popUp->addItemWithObject(tr("None"), QString());
-    for (const Value &entry : *m_resourceController->arrangedObjects()) {
+    // Held here: a controller without content answers a new array, gone after the loop's
+    // first line otherwise.
+    const ArrayPtr images = m_resourceController->arrangedObjects();
+    for (const Value &entry : *images) {
         const QString path =
             entry.toDictionary() ? entry.toDictionary()->string(QStringLiteral("path")) : QString();
         if (!path.isEmpty() && popUp->indexOfObject(path) < 0)
