@@ -211,7 +211,8 @@ void ZNTVantoryImportEngine::Pass::run()
 
     int row = 0;
     bool stopped = false;
-    while (row < rowCount && !stopped) {
+    // A pass whose sheet went with its document has nobody to report to.
+    while (row < rowCount && !stopped && !m_sink->isCancelled()) {
         readRow(row);
         if (m_analysis || !m_existing) {
             stopped = processRow(row++) == RowEnd::Stop;

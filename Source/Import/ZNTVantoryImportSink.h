@@ -34,6 +34,9 @@ public:
     // caching is on, and flushCache hands the cache to the main queue in one piece. The
     // engine logs a row's lines at once, each piece styled as logging it alone would be.
     virtual void log(const StyledLog &lines) = 0;
+    // Any thread: nobody waits for the pass any more (its sheet is gone); the pass stops at
+    // the next row.
+    virtual bool isCancelled() const { return false; }
     virtual void setCached(bool cached) = 0;
     virtual void flushCache() = 0;
 

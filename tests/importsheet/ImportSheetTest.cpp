@@ -383,6 +383,30 @@ TEST_F(ImportSheetTest, ThePassOutlivesNeitherAnEscapeNorTheSheet)
     Dispatch::waitForGlobalQueues();
     TestSupport::processEvents(10);
     EXPECT_TRUE(plugin->products()->isEmpty());
+
+    // Nor does a long pass go on editing the page once its sheet went with the document: it
+    // stops at its next row.
+    const int rows = 3000;
+    QByteArray csv = "versionSKU,productName\n";
+    for (int i = 0; i < rows; ++i) {
+        const ZNTVantoryProductPtr product = ZNTVantoryProduct::create();
+        product->versions()->first().toDictionary()->setValue(QStringLiteral("S%1").arg(i), "SKU");
+        plugin->products()->append(product);
+        csv += "S" + QByteArray::number(i) + ",Renamed\n";
+    }
+    const auto renamed = [&] {
+        int count = 0;
+        for (const Value &product : *plugin->products())
+            count += product.toObject<ZNTVantoryProduct>()->name() == QStringLiteral("Renamed");
+        return count;
+    };
+    sheet = new Controller(plugin, Controller::WindowNibName);
+    importFile(csv);
+    sheet->startDataImport();
+    ASSERT_TRUE(sheet->isBusy());
+    delete sheet;
+    EXPECT_FALSE(TestSupport::waitUntil([&] { return renamed() == rows; }, 1000));
+    EXPECT_LT(renamed(), rows);
 }
 
 TEST_F(ImportSheetTest, TheOpenerKeepsOneControllerAndStartsOnlyKnownTags)

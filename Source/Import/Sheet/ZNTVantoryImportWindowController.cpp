@@ -54,6 +54,11 @@ public:
         if (m_sheet)
             m_sheet->log(lines);
     }
+    bool isCancelled() const override
+    {
+        QMutexLocker lock(&m_mutex);
+        return !m_sheet;
+    }
     void setCached(bool cached) override
     {
         QMutexLocker lock(&m_mutex);
@@ -100,7 +105,7 @@ public:
     }
 
 private:
-    QMutex m_mutex;
+    mutable QMutex m_mutex;
     ZNTVantoryImportWindowController *m_sheet;
 };
 
