@@ -766,6 +766,16 @@ bool ZNTVantoryImportEngine::startAnalysis(QString csvText, const ArrayPtr &prod
     return true;
 }
 
+void ZNTVantoryImportEngine::releaseRows()
+{
+    if (m_busy)
+        return;
+    m_parsedArray.reset();
+    m_fieldNames.clear();
+    m_readStop = ZNTVantoryCSVParser::Stop();
+    m_productDictionary.clear();
+}
+
 bool ZNTVantoryImportEngine::startImport()
 {
     if (m_busy)

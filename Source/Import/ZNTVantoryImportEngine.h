@@ -74,6 +74,9 @@ public:
     // Main thread. Runs the real pass over the analysed rows on the import queue, reporting
     // Importing and then Done. Answers false while a pass runs.
     bool startImport();
+    // Main thread, while no pass runs: lets go of the rows, their text and the page's products
+    // once the sheet is closed.
+    void releaseRows();
     // Main thread: a pass queued by startAnalysis or startImport has not reported its end.
     bool isBusy() const { return m_busy; }
 

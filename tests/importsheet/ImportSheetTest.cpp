@@ -172,6 +172,8 @@ TEST_F(ImportSheetTest, ACSVFileIsPreviewedAnalysedAndImportedOnce)
     EXPECT_FALSE(sheets.isOpen(sheet));
     EXPECT_EQ(sheets.endedCodes(), QList<int>{0});
     EXPECT_TRUE(log().isEmpty());
+    // The closed sheet no longer holds the file's rows and text.
+    EXPECT_FALSE(sheet->parsedArray());
 }
 
 TEST_F(ImportSheetTest, AHeaderOnlyFileOpensWithTheLineNumberColumnAndTheInvalidDataLine)

@@ -341,6 +341,10 @@ void ZNTVantoryImportWindowController::hideImportWindow()
     hideWindow();
     if (m_rawDataTableView)
         m_rawDataTableView->setModel(nullptr);
+    // Nobody sees the rows any more; a large file's text would stay with the editor.
+    m_parsedArray.reset();
+    m_fieldNames.clear();
+    m_engine->releaseRows();
 
     // Each image export runs once, for the real import the sheet served last.
     const bool legacy = std::exchange(m_performedLegacyImport, false);
