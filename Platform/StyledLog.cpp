@@ -65,18 +65,6 @@ public:
         return m_data.get() + m_size;
     }
     void setSize(qsizetype size) { m_size = size; }
-    // Exactly this much room, the text kept.
-    void setCapacity(qsizetype capacity)
-    {
-        capacity = std::max(capacity, m_size);
-        if (capacity == m_capacity)
-            return;
-        auto moved = std::make_unique_for_overwrite<char[]>(size_t(capacity));
-        if (m_size > 0)
-            std::memcpy(moved.get(), m_data.get(), size_t(m_size));
-        m_data = std::move(moved);
-        m_capacity = capacity;
-    }
     void append(const char *bytes, qsizetype length)
     {
         std::memcpy(grow(length), bytes, size_t(length));
@@ -405,31 +393,6 @@ void StyledLog::reserve(qsizetype bytes)
 {
     Segment &segment = writableTail();
     segment.text.reserve(std::min(segment.size() + bytes, kMaxOffset));
-}
-
-void StyledLog::squeeze(qsizetype room)
-{
-    for (Part &part : m_segments) {
-        // A shared segment would have to be copied to shrink it.
-        if (part.segment.use_count() != 1)
-            continue;
-        Segment &segment = *part.segment;
-        if (segment.text.capacity() > segment.size() + room)
-            segment.text.setCapacity(segment.size() + room);
-        segment.lineStarts.shrink_to_fit();
-        segment.runs.shrink_to_fit();
-    }
-}
-
-qsizetype StyledLog::capacity() const
-{
-    qsizetype bytes = 0;
-    for (const Part &part : m_segments) {
-        const Segment &segment = *part.segment;
-        bytes += segment.text.capacity() +
-                 qsizetype((segment.lineStarts.capacity() + segment.runs.capacity()) * sizeof(quint32));
-    }
-    return bytes;
 }
 
 void StyledLog::clear()

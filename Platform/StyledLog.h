@@ -42,11 +42,6 @@ public:
     void clear();
     // Makes room for this many more bytes of text, for a writer that knows how much comes.
     void reserve(qsizetype bytes);
-    // Gives back the room of the text this log alone holds beyond this many more bytes, for a
-    // log that is kept long after it is written.
-    void squeeze(qsizetype room = 0);
-    // Bytes held for the text, its line starts and its runs, room included.
-    qsizetype capacity() const;
 
     bool isEmpty() const { return m_size == 0; }
     // UTF-8 bytes of text held.

@@ -16,10 +16,6 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace {
 
 constexpr int kMargin = 4;
@@ -88,14 +84,7 @@ void StyledLogView::clear()
     // megabytes is let go on a background queue, where freeing it keeps no window waiting.
     if (m_log.size() > kFreeInBackgroundAbove)
         Dispatch::globalQueue(Dispatch::Priority::Background)
-            .async([log = std::make_shared<StyledLog>(std::move(m_log))]() mutable {
-                log.reset();
-#if defined(__GLIBC__)
-                // The pieces came from the arena of the thread that wrote them, which may not
-                // write the next log: their pages go back to the system rather than wait there.
-                malloc_trim(0);
-#endif
-            });
+            .async([log = std::make_shared<StyledLog>(std::move(m_log))] {});
     m_log = StyledLog();
     m_layouts.clear();
     m_anchor = m_cursor = -1;

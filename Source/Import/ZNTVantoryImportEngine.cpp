@@ -43,8 +43,6 @@ constexpr qint64 kMainThreadVisitMs = 8;
 constexpr qint64 kReportIntervalMs = 15;
 // Cached lines go to the sheet's cache in pieces of about this size.
 constexpr qsizetype kLogPiece = 256 * 1024;
-// The room a piece keeps for the start of the next one.
-constexpr qsizetype kLogRoom = 256;
 
 ArrayPtr arrayOfStrings(const QList<QStringView> &items)
 {
@@ -137,17 +135,15 @@ private:
     }
     // Hands the lines logged so far to the sheet's log (or its cache). While the log is
     // cached, lines go in pieces large enough to be shared rather than copied; the log view
-    // keeps them, so they go without their spare room (a piece ends with a line break, and
-    // the next one continues it with its own).
+    // keeps them with their room, so a piece has room only for the row that ends it.
     void commitLog(bool whole = true)
     {
         if (m_log.isEmpty() || (!whole && m_log.size() < kLogPiece))
             return;
-        m_log.squeeze(kLogRoom);
         m_sink->log(m_log);
         m_log.clear();
         if (!whole)
-            m_log.reserve(kLogPiece + kLogPiece / 4);
+            m_log.reserve(kLogPiece + kLogPiece / 16);
     }
 
     void readRow(int index);

@@ -144,9 +144,6 @@ TEST(StyledLog, AppendedLogsShowTheirPiecesInOrder)
             part.append(piece, style);
             expected.add(piece, style);
             if (random() % 4 == 0) {
-                // A log that gave back its room takes more text as before.
-                if (random() % 3 == 0)
-                    part.squeeze(qsizetype(random() % 3));
                 if (random() % 2)
                     whole.append(std::move(part));
                 else
@@ -177,26 +174,4 @@ TEST(StyledLog, CopiesDoNotChangeEachOther)
     EXPECT_EQ(target.line(10000), QStringLiteral("tail"));
     EXPECT_EQ(target.lineRuns(0),
               (QList<LogRun>{{"head: ", StyledLog::Plain}, {"first line", StyledLog::Bold}}));
-}
-
-TEST(StyledLog, GivesBackTheRoomOnlyOfTextItHoldsAlone)
-{
-    StyledLog log;
-    log.reserve(1 << 20);
-    log.append(QString("Found 'versionSKU': ").repeated(1000), StyledLog::Bold);
-    log.append(QStringLiteral("'A1'\n"));
-    const QString text = log.toPlainText();
-    ASSERT_GE(log.capacity(), 1 << 20);
-
-    StyledLog shared = log;
-    log.squeeze(64);
-    EXPECT_GE(log.capacity(), 1 << 20) << "a shared text is not copied to shrink it";
-    shared = StyledLog();
-
-    log.squeeze(64);
-    EXPECT_LE(log.capacity(), log.size() + 64 + 64);
-    EXPECT_EQ(log.toPlainText(), text);
-    log.append(QStringLiteral("next"), StyledLog::Red);
-    EXPECT_EQ(log.lineCount(), 2);
-    EXPECT_EQ(log.lineRuns(1), (QList<LogRun>{{"next", StyledLog::Red}}));
 }
