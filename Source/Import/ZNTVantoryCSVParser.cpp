@@ -132,7 +132,7 @@ std::optional<QList<ZNTVantoryCSVRow>> ZNTVantoryCSVParser::arrayOfParsedRows()
 {
     // Shared with the reader's text until a quoted field's doubled quotes are undone.
     m_rowsText = m_text;
-    return parse(reinterpret_cast<const char16_t *>(m_text.utf16()));
+    return parse(reinterpret_cast<const char16_t *>(m_text.constData()));
 }
 
 std::optional<QList<ZNTVantoryCSVRow>> ZNTVantoryCSVParser::takeParsedRows()
@@ -338,7 +338,7 @@ std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseSeparator()
     if (m_length - m_position < k)
         return std::nullopt;
     if (!std::equal(m_chars + m_position, m_chars + m_position + k,
-                    reinterpret_cast<const char16_t *>(m_separator.utf16())))
+                    reinterpret_cast<const char16_t *>(m_separator.constData())))
         return std::nullopt;
     m_position += k;
     return Text{m_position - k, m_position};
@@ -369,7 +369,7 @@ std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseTextData()
     } else {
         // Stops before a newline character, a double quote or the first full separator; a
         // partial separator is text. Each unit is read once.
-        const auto *separator = reinterpret_cast<const char16_t *>(m_separator.utf16());
+        const auto *separator = reinterpret_cast<const char16_t *>(m_separator.constData());
         const int k = int(m_separator.size());
         int matched = 0;
         while (p < m_length) {

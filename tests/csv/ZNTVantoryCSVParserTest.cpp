@@ -315,12 +315,19 @@ TEST(CSVParser, SecondParseGivesTheSameRows)
     ZNTVantoryCSVParser parser("a,b\n1,2,3\n\"x\"\"\",y", ",", true, {});
     const auto first = parser.arrayOfParsedRows();
     const auto second = parser.arrayOfParsedRows();
-    ASSERT_TRUE(first && second);
+    // The rows may take the text only once.
+    const auto taken = parser.takeParsedRows();
+    ASSERT_TRUE(first && second && taken);
     ASSERT_EQ(first->size(), 2);
     ASSERT_EQ(second->size(), 2);
-    for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(taken->size(), 2);
+    for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(rowMap(first->at(i)), rowMap(second->at(i)));
+        EXPECT_EQ(rowMap(first->at(i)), rowMap(taken->at(i)));
+    }
+    EXPECT_EQ(rowMap(first->at(1)).value("a"), "x\"");
     EXPECT_EQ(parser.fieldNames(), QStringList({"a", "b", "FIELD_3"}));
+    EXPECT_FALSE(parser.takeParsedRows());
 }
 
 TEST(CSVParser, RowsOutliveTheirParser)
@@ -392,7 +399,9 @@ TEST(CSVParser, AgreesWithTheLiteralGrammarOnRandomTexts)
 
         ZNTVantoryCSVParser parser(text, separator, hasHeader, given);
         LiteralCSVReader literal(text, separator, hasHeader, given);
-        const auto rows = parser.arrayOfParsedRows();
+        // Half the texts are read as the import reads them: the rows take the reader's text
+        // and undo doubled quotes in the text still being read.
+        const auto rows = i % 2 ? parser.takeParsedRows() : parser.arrayOfParsedRows();
         const auto expected = literal.parse();
         SCOPED_TRACE(text.toStdString() + " | " + separator.toStdString());
         ASSERT_EQ(rows.has_value(), expected.has_value());
