@@ -369,6 +369,13 @@ void StyledLog::append(const StyledLog &other)
         updateIndex();
         return;
     }
+    // After a line break the other log's segments are shared whole: this log's empty last
+    // line is their first.
+    if (m_segments.back().segment->endsWithBreak()) {
+        m_segments.insert(m_segments.end(), other.m_segments.begin(), other.m_segments.end());
+        updateIndex();
+        return;
+    }
     // The other log's first line continues this log's last one; the rest is shared.
     const Part &first = other.m_segments.front();
     const Segment &source = *first.segment;
