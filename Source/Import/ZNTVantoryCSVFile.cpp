@@ -22,7 +22,9 @@ std::optional<QString> readUTF8(const QString &path, QString *error)
     // file (and tells no size) grows the text as it comes.
     QString text;
     text.reserve(file.size());
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The file's byte order mark is dropped below; the decoder keeps every U+FEFF, even one
+    // that starts a piece.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     constexpr qsizetype kPiece = 1 << 20;
     QByteArray piece(kPiece + 4, Qt::Uninitialized);
     qsizetype carried = 0; // bytes of a letter that the last piece cut
@@ -54,8 +56,9 @@ std::optional<QString> readUTF8(const QString &path, QString *error)
         if (first && bytes.startsWith("\xEF\xBB\xBF"))
             bytes = bytes.sliced(3);
         first = false;
-        // Each piece ends with a whole letter, so a decoder that keeps no state between them
-        // finds every stray, overlong or cut sequence, surrogate and code point past U+10FFFF.
+        // Each piece ends with a whole letter, so the decoder carries nothing from one to the
+        // next and finds every stray, overlong or cut sequence, surrogate and code point past
+        // U+10FFFF in the piece it reads.
         const qsizetype start = text.size();
         text.resize(start + bytes.size());
         QChar *end = decoder.appendToBuffer(text.data() + start, bytes);

@@ -396,15 +396,15 @@ std::optional<ZNTVantoryCSVParser::Text> ZNTVantoryCSVParser::parseTextData()
 void ZNTVantoryCSVParser::appendTo(Text &value, const Text &piece)
 {
     // The pieces of a quoted field follow each other, so the value stays one range of the
-    // input and nothing is copied; doubled quotes are undone when the text is taken.
+    // input and nothing is copied; doubled quotes are undone once the field is closed.
     value.end = piece.end;
     value.escaped = value.escaped || piece.escaped;
 }
 
 ZNTVantoryCSVParser::Text ZNTVantoryCSVParser::unescaped(const Text &text)
 {
-    // The first write makes the rows' text a copy of the reader's, which stays as it was for
-    // another parse.
+    // Where the reader keeps its text for another parse, the first write makes the rows' text
+    // a copy of it.
     char16_t *chars = reinterpret_cast<char16_t *>(m_rowsText.data());
     // Inside the field every quote is the first of a pair: the text between pairs moves up.
     qsizetype to = text.start;

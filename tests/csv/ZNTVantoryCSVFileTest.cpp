@@ -81,6 +81,7 @@ TEST(CSVFile, ReadsLettersThatStandAcrossPiecesAndRefusesBadBytesAnywhere)
         {"two bytes across", filler(piece - 1) + "caf\xC3\xA9" + filler(10), true},
         {"four bytes across", filler(piece - 2) + "\xF0\x9F\x98\x80" + filler(10), true},
         {"three bytes across after a mark", "\xEF\xBB\xBF" + filler(piece - 4) + "\xE2\x82\xAC|", true},
+        {"a zero-width no-break space that starts the second piece", filler(piece) + "\xEF\xBB\xBFx", true},
         {"a bad byte in the second piece", filler(piece + 5) + "\xFF" + filler(3), false},
         {"a letter cut off at the end", filler(piece - 1) + "\xC3", false},
         {"a letter cut off at the end of the first piece", filler(piece - 1) + "\xE2\x82", false},
