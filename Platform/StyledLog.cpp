@@ -472,6 +472,54 @@ QList<StyledLog::Run> StyledLog::lineRuns(qsizetype index) const
     return out;
 }
 
+QString StyledLog::lines(qsizetype first, qsizetype last) const
+{
+    first = std::max<qsizetype>(first, 0);
+    last = std::min(last, m_lineCount - 1);
+    QString text;
+    if (first > last)
+        return text;
+    // Each segment's lines are decoded in one piece, and their breaks become line feeds.
+    const auto it = std::upper_bound(m_firstLines.cbegin(), m_firstLines.cend(), first);
+    for (size_t index = size_t(it - m_firstLines.cbegin() - 1); index < m_segments.size(); ++index) {
+        const Part &part = m_segments[index];
+        const Segment &segment = *part.segment;
+        const bool lastSegment = index + 1 == m_segments.size();
+        // A segment before another shares its empty last line with the next one.
+        const qsizetype count = qsizetype(segment.lineStarts.size()) - part.firstLine - (lastSegment ? 0 : 1);
+        const qsizetype from = std::max(first, m_firstLines[index]) - m_firstLines[index] + part.firstLine;
+        const qsizetype to =
+            std::min(last, m_firstLines[index] + count - 1) - m_firstLines[index] + part.firstLine;
+        if (from > to)
+            continue;
+        if (!text.isEmpty() || m_firstLines[index] + (from - part.firstLine) > first)
+            text += QLatin1Char('\n');
+        const qsizetype start = segment.lineStarts[size_t(from)];
+        const QString piece =
+            QString::fromUtf8(segment.text.constData() + start, segment.lineEnd(to) - start);
+        const bool plain =
+            !piece.contains(u'\r') && !piece.contains(QChar(0x2028)) && !piece.contains(QChar(0x2029));
+        if (plain) {
+            text += piece;
+        } else {
+            text.reserve(text.size() + piece.size());
+            for (qsizetype i = 0; i < piece.size(); ++i) {
+                const QChar c = piece.at(i);
+                if (c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029)) {
+                    if (c == u'\r' && i + 1 < piece.size() && piece.at(i + 1) == u'\n')
+                        ++i;
+                    text += QLatin1Char('\n');
+                } else {
+                    text += c;
+                }
+            }
+        }
+        if (m_firstLines[index] + count - 1 >= last)
+            break;
+    }
+    return text;
+}
+
 QString StyledLog::toPlainText() const
 {
     QString text;

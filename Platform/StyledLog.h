@@ -53,6 +53,9 @@ public:
     QString line(qsizetype index) const;
     QList<Run> lineRuns(qsizetype index) const;
 
+    // The lines from first to last, each without its break, one line feed between them.
+    QString lines(qsizetype first, qsizetype last) const;
+
     // The whole text, line breaks as appended, and its runs of one style in order.
     QString toPlainText() const;
     QList<Run> runs() const;

@@ -108,10 +108,7 @@ QString StyledLogView::selectedText() const
 {
     if (m_anchor < 0)
         return QString();
-    QStringList lines;
-    for (qsizetype line = selectionStart(); line <= selectionEnd(); ++line)
-        lines << m_log.line(line);
-    return lines.join(QLatin1Char('\n'));
+    return m_log.lines(selectionStart(), selectionEnd());
 }
 
 void StyledLogView::selectAll()

@@ -65,6 +65,11 @@ void expectShows(const StyledLog &log, const Expected &expected)
         EXPECT_EQ(fromRuns, lines.at(i)) << "runs of line " << i;
     }
     EXPECT_EQ(log.size(), expected.text.toUtf8().size());
+    // Ranges of lines, as a selection copies them.
+    for (qsizetype first = 0; first < lines.size(); first += 1 + first / 2)
+        for (qsizetype last = first; last < lines.size(); last += 1 + (last - first) / 2)
+            EXPECT_EQ(log.lines(first, last), lines.mid(first, last - first + 1).join(u'\n'))
+                << "lines " << first << " to " << last;
 }
 
 } // namespace
