@@ -54,6 +54,16 @@ void showError(const QString &titleKey, const QString &message)
     alert.runModal();
 }
 
+// Asks before something leaves the site; answers whether the author chose Remove.
+bool confirmRemoval(const QString &title, const QString &message)
+{
+    Alert alert;
+    alert.title = title;
+    alert.message = message;
+    alert.buttons = {DocumentWindow::tr("Remove"), DocumentWindow::tr("Cancel")};
+    return alert.runModal() == Alert::FirstButtonReturn;
+}
+
 // A page's line in the page list: its title and what serves it.
 QString pageLine(const RWPage &page)
 {
@@ -528,11 +538,8 @@ void DocumentWindow::removePage()
     const RWPagePtr page = selectedPage();
     if (!page)
         return;
-    Alert alert;
-    alert.title = tr("Remove the page “%1”?").arg(page->title());
-    alert.message = tr("The page and everything on it leave the site when it is saved next.");
-    alert.buttons = {tr("Remove"), tr("Cancel")};
-    if (alert.runModal() != Alert::FirstButtonReturn)
+    if (!confirmRemoval(tr("Remove the page “%1”?").arg(page->title()),
+                        tr("The page and everything on it leave the site when it is saved next.")))
         return;
     detachViews(page.get());
     const RWAbstractPluginPtr plugin = page->plugin();
@@ -611,11 +618,8 @@ void DocumentWindow::removeResource()
     const auto resource = std::dynamic_pointer_cast<RWSiteResource>(m_resources->objectForItem(item));
     if (!resource)
         return;
-    Alert alert;
-    alert.title = tr("Remove the resource “%1”?").arg(resource->name());
-    alert.message = tr("Products that show it lose the picture when the site is published next.");
-    alert.buttons = {tr("Remove"), tr("Cancel")};
-    if (alert.runModal() != Alert::FirstButtonReturn)
+    if (!confirmRemoval(tr("Remove the resource “%1”?").arg(resource->name()),
+                        tr("Products that show it lose the picture when the site is published next.")))
         return;
     if (!folderOfItem(item->parent())->removeChild(resource))
         return;
