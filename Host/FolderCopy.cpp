@@ -7,9 +7,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <cerrno>
 
 namespace {
 
@@ -50,34 +47,11 @@ bool copyFile(const QString &source, const QString &target, QString *error, qint
         *error = QStringLiteral("could not read %1: %2").arg(source, in.errorString());
         return false;
     }
-    QSaveFile out(target);
-    // Unbuffered, so a write that fails (a full disk) fails here and not unseen at commit.
-    errno = 0;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *error = QStringLiteral("could not write %1: %2").arg(target, SaveFile::failureReason(errno, out));
-        return false;
-    }
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-            *error = QStringLiteral("could not read %1: %2").arg(source, in.errorString());
-            out.cancelWriting();
-            return false;
-        }
-        for (qint64 done = 0; done < chunk.size();) {
-            errno = 0;
-            const qint64 written = out.write(chunk.constData() + done, chunk.size() - done);
-            if (written <= 0) {
-                *error =
-                    QStringLiteral("could not write %1: %2").arg(target, SaveFile::failureReason(errno, out));
-                out.cancelWriting();
-                return false;
-            }
-            done += written;
-        }
-    }
-    if (!out.commit()) {
-        *error = QStringLiteral("could not write %1: %2").arg(target, out.errorString());
+    QString reason;
+    bool readFailed = false;
+    if (!SaveFile::copy(in, target, &reason, &readFailed)) {
+        *error = readFailed ? QStringLiteral("could not read %1: %2").arg(source, reason)
+                            : QStringLiteral("could not write %1: %2").arg(target, reason);
         return false;
     }
     bytes += in.size();

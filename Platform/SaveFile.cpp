@@ -1,5 +1,6 @@
 #include "SaveFile.h"
 
+#include <QIODevice>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -26,30 +27,66 @@ QString SaveFile::failureReason(int systemError, const QFileDevice &file)
     return file.errorString();
 }
 
-bool SaveFile::write(const QString &path, const QByteArray &data, QString *error)
+namespace {
+
+// Unbuffered: a buffered write that only fails when the file is closed would still be moved
+// into place.
+bool open(QSaveFile &file, QString *error)
 {
-    QSaveFile file(path);
-    // Unbuffered: a buffered write that only fails when the file is closed would still be
-    // moved into place.
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *error = failureReason(errno, file);
-        return false;
-    }
-    // A short write is retried: the call that then fails tells why.
-    for (qint64 done = 0; done < data.size();) {
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return true;
+    *error = SaveFile::failureReason(errno, file);
+    return false;
+}
+
+// A short write is retried: the call that then fails tells why.
+bool writeAll(QSaveFile &file, const char *data, qint64 size, QString *error)
+{
+    for (qint64 done = 0; done < size;) {
         errno = 0;
-        const qint64 written = file.write(data.constData() + done, data.size() - done);
+        const qint64 written = file.write(data + done, size - done);
         if (written <= 0) {
-            *error = failureReason(errno, file);
+            *error = SaveFile::failureReason(errno, file);
             return false;
         }
         done += written;
     }
-    errno = 0;
-    if (!file.commit()) {
-        *error = failureReason(errno, file);
-        return false;
-    }
     return true;
+}
+
+bool commit(QSaveFile &file, QString *error)
+{
+    errno = 0;
+    if (file.commit())
+        return true;
+    *error = SaveFile::failureReason(errno, file);
+    return false;
+}
+
+} // namespace
+
+bool SaveFile::write(const QString &path, const QByteArray &data, QString *error)
+{
+    QSaveFile file(path);
+    return open(file, error) && writeAll(file, data.constData(), data.size(), error) && commit(file, error);
+}
+
+bool SaveFile::copy(QIODevice &source, const QString &path, QString *error, bool *readFailed)
+{
+    *readFailed = false;
+    QSaveFile file(path);
+    if (!open(file, error))
+        return false;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 16);
+        if (chunk.isEmpty()) {
+            *readFailed = true;
+            *error = source.errorString();
+            return false;
+        }
+        if (!writeAll(file, chunk.constData(), chunk.size(), error))
+            return false;
+    }
+    return commit(file, error);
 }
